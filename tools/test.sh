@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs the whole test suite under Wine, in a fresh
+# prefix and a private X display. With --ubsan the same suite runs a second time, built
+# with the undefined-behaviour sanitizer in trap mode.
+# VESK_BUILD_ROOT moves the build folders (default: build/ in the checkout); VESK_CTEST_ARGS
+# passes extra arguments to ctest, such as "-R Enumerate".
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build_root=${VESK_BUILD_ROOT:-$root/build}
+
+variants=(plain)
+[ "${1:-}" = "--ubsan" ] && variants=(plain ubsan)
+
+"$root/tools/setup.sh"
+source "$root/tools/wine-env.sh"
+trap vesk_cleanup EXIT
+
+vesk_start_xvfb
+vesk_make_prefix &
+prefix_job=$!
+
+build_variant() {
+    local build=$build_root/test-$1
+    local ubsan=OFF
+    [ "$1" = ubsan ] && ubsan=ON
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" -DVESK_UBSAN=$ubsan >/dev/null
+    cmake --build "$build"
+}
+
+for v in "${variants[@]}"; do build_variant "$v"; done
+wait "$prefix_job"
+export WINEPREFIX=$vesk_tmp/prefix WINEDEBUG=-all
+
+status=0
+for v in "${variants[@]}"; do
+    echo "== tests ($v build)"
+    ctest --test-dir "$build_root/test-$v" --output-on-failure --timeout 900 ${VESK_CTEST_ARGS:-} || status=1
+done
+exit $status
