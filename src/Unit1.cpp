@@ -1,0 +1,61 @@
+#include "Unit1.h"
+
+#include "UserTexts.h"
+#include "VersionCaption.h"
+#include "ui/FormDefinition.h"
+
+const ui::FormDefinition<TFormSControl>& FormSControlDefinition();
+
+TFormSControl* FormSControl = nullptr;
+
+TFormSControl::TFormSControl(ui::Application& application, const FormEnvironment& environment)
+    : application_(application), environment_(environment)
+{
+}
+
+void TFormSControl::Create(HINSTANCE instance)
+{
+    ui::BuildForm(*this, FormSControlDefinition(), instance);
+}
+
+void TFormSControl::FormCreate()
+{
+    FirstActivation = true;
+    StatusBar.SetSimpleText(texts::kStartupNotice);
+    StringGridServiceList.SetCell(0, 0, texts::kHeaderServiceName);
+    StringGridServiceList.SetCell(1, 0, texts::kHeaderState);
+
+    // The work area's width and height serve as coordinates: flush in the bottom-right
+    // corner when the work area starts at the screen's top-left corner.
+    const RECT area = environment_.workArea();
+    SetLeft((area.right - area.left) - Width());
+    SetTop((area.bottom - area.top) - Height());
+
+    SetCaption(VersionCaption(application_.Title(), environment_.fileVersionMS()));
+}
+
+void TFormSControl::FormActivate()
+{
+    if (!FirstActivation)
+        return;
+    FirstActivation = false;
+    RefreshServiceList();
+}
+
+void TFormSControl::FormClose() {}
+
+void TFormSControl::ToolButton4Click()
+{
+    environment_.messageBox(texts::kAboutText, texts::kAboutCaption, MB_ICONINFORMATION);
+}
+
+// A close asked for during a start or stop waits for the command to finish its steps: the
+// wait ends at its next second, and the window closes once the command has returned.
+void TFormSControl::OnCloseRequest()
+{
+    if (commandRunning_) {
+        closeRequested_ = true;
+        return;
+    }
+    ui::Form::OnCloseRequest();
+}

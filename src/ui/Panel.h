@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Control.h"
+
+namespace ui {
+
+// A raised plate that holds other controls.
+class Panel : public Control {
+public:
+    void Create(const CreateContext& context) override;
+};
+
+// A fixed text that wraps at its width.
+class Label : public Control {
+public:
+    void Create(const CreateContext& context) override;
+};
+
+} // namespace ui
