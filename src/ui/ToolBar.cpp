@@ -34,8 +34,11 @@ void ToolBar::Create(const CreateContext& context)
         if (auto* images = dynamic_cast<ImageList*>(context.lookup(settings.images)))
             ::SendMessageA(hwnd, TB_SETIMAGELIST, 0, LPARAM(images->handle()));
     }
+    // The designed width, unless a system's font needs more to show the whole caption:
+    // a cut caption ("Start Ser...") helps nobody.
+    ::SendMessageA(hwnd, TB_SETPADDING, 0, MAKELPARAM(4, 6));
     ::SendMessageA(hwnd, TB_SETBUTTONWIDTH, 0,
-                   MAKELPARAM(settings.buttonWidth, settings.buttonWidth));
+                   MAKELPARAM(settings.buttonWidth, settings.buttonWidth * 2));
     ::SendMessageA(hwnd, TB_SETBUTTONSIZE, 0,
                    MAKELPARAM(settings.buttonWidth, settings.buttonHeight));
 }
