@@ -1,0 +1,144 @@
+#include <gmock/gmock.h>
+
+#include <string>
+
+#include "UserTexts.h"
+#include "VersionCaption.h"
+#include "WindowFixture.h"
+
+using testing::ElementsAre;
+
+namespace {
+
+std::string Title() { return texts::kApplicationTitle; }
+
+} // namespace
+
+struct CaptionCase {
+    DWORD fileVersionMS;
+    const char* ending;
+};
+
+class VersionCaptionTest : public testing::TestWithParam<CaptionCase> {};
+
+TEST_P(VersionCaptionTest, ShowsTheTwoBytesOfTheMinorNumber)
+{
+    EXPECT_EQ(VersionCaption(Title(), GetParam().fileVersionMS), Title() + GetParam().ending);
+}
+
+INSTANTIATE_TEST_SUITE_P(FileVersions, VersionCaptionTest,
+                         testing::Values(CaptionCase{0x00000003, " ver.0.3"},   // 0.3.3.21
+                                         CaptionCase{0x00010002, " ver.0.2"},   // 1.2.0.0
+                                         CaptionCase{0x00000102, " ver.1.2"},   // 0.258.0.0
+                                         CaptionCase{0xFFFFFFFF, " ver.255.255"})); // none
+
+TEST(OwnVersionRecord, TheTestProgramWithTheProductResourcesReadsItsFileVersion)
+{
+    EXPECT_EQ(ReadOwnFileVersionMS(), 0x00000003u);
+}
+
+using MainWindowTest = WindowTest;
+
+TEST_F(MainWindowTest, CreationSetsCaptionHeaderNoticeAndButtons)
+{
+    fileVersionMS = 0x00000102;
+    TFormSControl& window = CreateForm();
+
+    EXPECT_EQ(window.Caption(), Title() + " ver.1.2");
+    EXPECT_EQ(window.StringGridServiceList.Cell(0, 0), "Service Name");
+    EXPECT_EQ(window.StringGridServiceList.Cell(1, 0), "State");
+    EXPECT_EQ(window.StringGridServiceList.RowCount(), 2);
+    EXPECT_EQ(window.StatusBar.SimpleText(), texts::kStartupNotice);
+    EXPECT_FALSE(::IsWindowVisible(window.hwnd()));
+    EXPECT_FALSE(window.PanelWait.Visible());
+    for (const ui::ToolButton* button :
+         {&window.ToolButton1, &window.ToolButton2, &window.ToolButton3, &window.ToolButton4})
+        EXPECT_TRUE(button->Enabled()) << button->Caption();
+    EXPECT_EQ(window.ToolButton4.Caption(), "About this ");
+    EXPECT_EQ(scm.calls().size(), 0u) << "nothing is listed before the first activation";
+}
+
+TEST_F(MainWindowTest, SizeIsHeldToTheConstraints)
+{
+    TFormSControl& window = CreateForm();
+    EXPECT_EQ(window.Width(), 500);
+
+    ::SetWindowPos(window.hwnd(), nullptr, 0, 0, 700, 200, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(window.Width(), 500);
+    EXPECT_EQ(window.Height(), 300);
+
+    ::SetWindowPos(window.hwnd(), nullptr, 0, 0, 300, 900, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(window.Width(), 500);
+    EXPECT_EQ(window.Height(), 900);
+    EXPECT_EQ(::GetWindowLongA(window.hwnd(), GWL_STYLE) & WS_MAXIMIZEBOX, 0);
+}
+
+TEST_F(MainWindowTest, GridFillsTheSpaceBetweenToolbarAndStatusBar)
+{
+    TFormSControl& window = CreateForm();
+    ::SetWindowPos(window.hwnd(), nullptr, 0, 0, 500, 700, SWP_NOMOVE | SWP_NOZORDER);
+
+    const ui::Bounds toolbar = window.ToolBar.GetBounds();
+    const ui::Bounds grid = window.StringGridServiceList.GetBounds();
+    const ui::Bounds status = window.StatusBar.GetBounds();
+    EXPECT_EQ(toolbar.top, 0);
+    EXPECT_EQ(grid.top, toolbar.top + toolbar.height);
+    EXPECT_EQ(grid.top + grid.height, status.top);
+    EXPECT_EQ(status.top + status.height, window.ClientHeight());
+    EXPECT_EQ(grid.width, window.ClientWidth());
+}
+
+struct PlacementCase {
+    const char* screen;
+    RECT workArea;
+    int left;
+    int top;
+};
+
+class PlacementTest : public WindowTest, public testing::WithParamInterface<PlacementCase> {};
+
+// The work area's width and height are used as coordinates, so a task bar on the left
+// leaves the window short of the right edge by its thickness.
+TEST_P(PlacementTest, PutsTheWindowByTheWorkAreaSize)
+{
+    workArea = GetParam().workArea;
+    TFormSControl& window = CreateForm();
+    EXPECT_EQ(window.Left(), GetParam().left);
+    EXPECT_EQ(window.Left() + window.Width(), GetParam().left + 500);
+    EXPECT_EQ(window.Top() + window.Height(), GetParam().workArea.bottom - GetParam().workArea.top);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, PlacementTest,
+    testing::Values(PlacementCase{"TaskBarAtTheBottom", {0, 0, 1920, 1040}, 1420, 0},
+                    PlacementCase{"TaskBarOnTheLeft", {60, 0, 1920, 1080}, 1360, 0}),
+    [](const auto& info) { return std::string(info.param.screen); });
+
+TEST_F(MainWindowTest, FirstActivationRefreshesOnceAndLaterOnesDoNot)
+{
+    AddService("Alpha", "Alpha Service", SERVICE_RUNNING);
+    TFormSControl& window = CreateForm();
+    ShowForm();
+    EXPECT_EQ(scm.countCalls("EnumServicesStatusA"), 1u);
+    EXPECT_EQ(window.StringGridServiceList.Cell(0, 1), "Alpha Service");
+
+    window.FormActivate();
+    ::SendMessageA(window.hwnd(), WM_ACTIVATE, WA_ACTIVE, 0);
+    Settle();
+    EXPECT_EQ(scm.countCalls("EnumServicesStatusA"), 1u);
+}
+
+TEST_F(MainWindowTest, AboutBoxHasItsCaptionStyleAndFiveLines)
+{
+    TFormSControl& window = CreateForm();
+    window.ToolButton4.Click();
+    window.ToolButton4.Click();
+
+    ASSERT_EQ(messageBoxes.size(), 2u) << "each click opens a box of its own";
+    EXPECT_EQ(messageBoxes[0].caption, "About this");
+    EXPECT_EQ(messageBoxes[0].style, UINT(MB_ICONINFORMATION));
+    const std::string& text = messageBoxes[0].text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4);
+    EXPECT_EQ(text.find("\r"), std::string::npos);
+    EXPECT_NE(text.find("\n\n"), std::string::npos) << "the third line is empty";
+}
