@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "Centring.h"
 #include "UnitServiceControl.h"
 #include "UserTexts.h"
 
@@ -50,8 +51,8 @@ void TFormSControl::RunServiceCommand(int command, const std::string& keyName)
     // The refresh after a success replaces every record, so the command keeps its own name.
     const std::string key = keyName;
 
-    PanelWait.SetBounds({(ClientWidth() - PanelWait.Width()) / 2,
-                         (ClientHeight() - PanelWait.Height()) / 2, PanelWait.Width(),
+    PanelWait.SetBounds({CentredOffset(ClientWidth(), PanelWait.Width()),
+                         CentredOffset(ClientHeight(), PanelWait.Height()), PanelWait.Width(),
                          PanelWait.Height()});
     PanelWait.SetVisible(true);
     PanelWait.Repaint();

@@ -44,18 +44,28 @@ void StringGrid::Create(const CreateContext& context)
         column.iSubItem = col;
         ::SendMessageA(hwnd, LVM_INSERTCOLUMNA, WPARAM(col), LPARAM(&column));
     }
-    SetRowHeight(rowHeight_);
     ::SetWindowSubclass(hwnd, SubclassProcedure, 1, DWORD_PTR(this));
     SetRowCount(settings.rowCount);
+    SetRowHeight(rowHeight_);
     SelectItem(0);
 }
 
-// The list view makes each row as high as its small images, so a one-pixel-wide image of
-// the wanted height sets the row height without showing anything.
+// The list view makes each row as high as its small images plus what its own drawing adds,
+// which differs between systems; a one-pixel-wide image sized to make up the difference
+// sets the row height without showing anything.
 void StringGrid::SetRowHeight(int height)
 {
-    rowHeightImages_.reset(::ImageList_Create(1, height, ILC_COLOR, 0, 0));
-    ::SendMessageA(hwnd(), LVM_SETIMAGELIST, LVSIL_SMALL, LPARAM(rowHeightImages_.get()));
+    auto useImageHeight = [this](int imageHeight) {
+        rowHeightImages_.reset(::ImageList_Create(1, imageHeight, ILC_COLOR, 0, 0));
+        ::SendMessageA(hwnd(), LVM_SETIMAGELIST, LVSIL_SMALL, LPARAM(rowHeightImages_.get()));
+        RECT row{};
+        row.left = LVIR_BOUNDS;
+        ::SendMessageA(hwnd(), LVM_GETITEMRECT, 0, LPARAM(&row));
+        return int(row.bottom - row.top);
+    };
+    const int measured = useImageHeight(height);
+    if (measured != height && height - (measured - height) > 0)
+        useImageHeight(height - (measured - height));
 }
 
 void StringGrid::SetRowCount(int count)

@@ -1,0 +1,150 @@
+#include <gmock/gmock.h>
+
+#include <string>
+
+#include "UserTexts.h"
+#include "WindowFixture.h"
+
+struct SelectionCase {
+    DWORD state;
+    bool start;
+    bool stop;
+    const char* digits;
+};
+
+class SelectionStateTest : public WindowTest, public testing::WithParamInterface<SelectionCase> {};
+
+TEST_P(SelectionStateTest, PaintSetsButtonsAndStatusLineFromTheSelectedService)
+{
+    ScriptedServiceManager::Service& service = AddService("Svc", "Some Service", SERVICE_RUNNING);
+    service.queryReplies = {MakeStatus(GetParam().state)};
+    TFormSControl& window = CreateForm();
+    ShowForm();
+
+    EXPECT_EQ(window.ToolButton1.Enabled(), GetParam().start);
+    EXPECT_EQ(window.ToolButton2.Enabled(), GetParam().stop);
+    EXPECT_EQ(window.StatusBar.SimpleText(),
+              std::string(" Service = Svc [state = 0x") + GetParam().digits + "]");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryState, SelectionStateTest,
+                         testing::Values(SelectionCase{0, false, false, "00000000"},
+                                         SelectionCase{1, true, false, "00000001"},
+                                         SelectionCase{2, true, true, "00000002"},
+                                         SelectionCase{3, true, true, "00000003"},
+                                         SelectionCase{4, false, true, "00000004"},
+                                         SelectionCase{5, true, true, "00000005"},
+                                         SelectionCase{6, true, true, "00000006"},
+                                         SelectionCase{7, true, false, "00000007"},
+                                         SelectionCase{10, true, true, "0000000A"},
+                                         SelectionCase{0xFFFFFFFF, true, true, "FFFFFFFF"}));
+
+using SelectionTest = WindowTest;
+
+TEST_F(SelectionTest, AnEmptyKeyNameLeavesTwoBlanksBetweenEqualsAndBracket)
+{
+    AddService(std::string(255, 'K'), "Long Key Service", SERVICE_RUNNING);
+    TFormSControl& window = CreateForm();
+    ShowForm();
+    EXPECT_EQ(window.StatusBar.SimpleText(), " Service =  [state = 0x00000000]");
+}
+
+TEST_F(SelectionTest, RowOneStandsForTheFirstServiceAndTheLineShowsItsKeyName)
+{
+    AddService("first", "First Display", SERVICE_STOPPED);
+    AddService("second", "Second Display", SERVICE_RUNNING);
+    TFormSControl& window = CreateForm();
+    ShowForm();
+
+    ASSERT_EQ(window.StringGridServiceList.Row(), 1);
+    EXPECT_EQ(window.StatusBar.SimpleText(), " Service = first [state = 0x00000001]");
+}
+
+TEST_F(SelectionTest, ARowWithoutARecordOffersNothingAndLeavesTheStatusLine)
+{
+    scm.grantManagerRights(0); // the first refresh finds nothing
+    TFormSControl& window = CreateForm();
+    ShowForm();
+
+    EXPECT_EQ(window.StringGridServiceList.RowCount(), 2);
+    EXPECT_FALSE(window.ToolButton1.Enabled());
+    EXPECT_FALSE(window.ToolButton2.Enabled());
+    EXPECT_EQ(window.StatusBar.SimpleText(), texts::kStartupNotice);
+
+    window.ToolButton1.Click();
+    window.RunServiceCommand(1, "");
+    EXPECT_EQ(scm.countCalls("StartServiceA"), 0u);
+}
+
+TEST_F(SelectionTest, RowsLeftOverFromAnEarlierListHaveNoRecordEither)
+{
+    AddService("first", "First Display", SERVICE_STOPPED);
+    AddService("second", "Second Display", SERVICE_RUNNING);
+    TFormSControl& window = CreateForm();
+    ShowForm();
+    window.StringGridServiceList.SetRow(2);
+    Settle();
+
+    scm.grantManagerRights(0);
+    window.RefreshServiceList();
+    window.StatusBar.SetSimpleText("kept");
+    Settle();
+
+    EXPECT_FALSE(window.ToolButton1.Enabled());
+    EXPECT_FALSE(window.ToolButton2.Enabled());
+    EXPECT_EQ(window.StatusBar.SimpleText(), "kept");
+    window.ToolButton2.Click();
+    EXPECT_EQ(scm.countCalls("ControlService"), 0u);
+}
+
+TEST_F(SelectionTest, MovingTheSelectionByKeyboardUpdatesAfterThePaint)
+{
+    AddService("first", "First Display", SERVICE_STOPPED);
+    AddService("second", "Second Display", SERVICE_RUNNING);
+    TFormSControl& window = CreateForm();
+    ShowForm();
+    ASSERT_TRUE(window.ToolButton1.Enabled());
+
+    const HWND grid = window.StringGridServiceList.hwnd();
+    ::SendMessageA(grid, WM_KEYDOWN, VK_DOWN, 0);
+    ::SendMessageA(grid, WM_KEYUP, VK_DOWN, 0);
+    Settle();
+
+    EXPECT_EQ(window.StringGridServiceList.Row(), 2);
+    EXPECT_FALSE(window.ToolButton1.Enabled());
+    EXPECT_TRUE(window.ToolButton2.Enabled());
+    EXPECT_EQ(window.StatusBar.SimpleText(), " Service = second [state = 0x00000004]");
+}
+
+TEST_F(SelectionTest, AClickOnEmptySpaceKeepsTheSelectedRow)
+{
+    AddService("first", "First Display", SERVICE_STOPPED);
+    AddService("second", "Second Display", SERVICE_RUNNING);
+    TFormSControl& window = CreateForm();
+    ShowForm();
+    window.StringGridServiceList.SetRow(2);
+    Settle();
+
+    const HWND grid = window.StringGridServiceList.hwnd();
+    RECT client{};
+    ::GetClientRect(grid, &client);
+    const LPARAM belowTheRows = MAKELPARAM(20, client.bottom - 5);
+    ::SendMessageA(grid, WM_LBUTTONDOWN, MK_LBUTTON, belowTheRows);
+    ::SendMessageA(grid, WM_LBUTTONUP, 0, belowTheRows);
+    Settle();
+
+    EXPECT_EQ(window.StringGridServiceList.Row(), 2);
+    EXPECT_EQ(::SendMessageA(grid, LVM_GETSELECTEDCOUNT, 0, 0), 1);
+    EXPECT_EQ(::SendMessageA(grid, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED), 1);
+}
+
+TEST_F(SelectionTest, RowsAreEighteenPixelsHigh)
+{
+    AddService("first", "First Display", SERVICE_STOPPED);
+    TFormSControl& window = CreateForm();
+    ShowForm();
+    RECT row{};
+    row.left = LVIR_BOUNDS;
+    ::SendMessageA(window.StringGridServiceList.hwnd(), LVM_GETITEMRECT, 0, LPARAM(&row));
+    EXPECT_EQ(row.bottom - row.top, 18);
+}
