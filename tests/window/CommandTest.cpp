@@ -1,0 +1,221 @@
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+#include "Centring.h"
+#include "UserTexts.h"
+#include "WindowFixture.h"
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+
+TEST(CentredOffsetTest, HalvesTheDifferenceTruncatingTowardZero)
+{
+    EXPECT_EQ(CentredOffset(492, 249), 121); // the design width: 243 loses its half pixel
+    EXPECT_EQ(CentredOffset(415, 57), 179);
+    EXPECT_EQ(CentredOffset(260, 249), 5);
+    EXPECT_EQ(CentredOffset(246, 249), -1); // -3 halves toward zero
+}
+
+struct CommandCase {
+    const char* name;
+    int command;
+    std::vector<std::optional<SERVICE_STATUS>> replies; // the first one is the list's read
+    DWORD startError;
+    DWORD stopError;
+    std::optional<SERVICE_STATUS> controlReply;
+    std::vector<std::string> painted;
+    bool refreshed;
+    const char* finalLine;
+};
+
+class CommandOutcomeTest : public WindowTest, public testing::WithParamInterface<CommandCase> {};
+
+TEST_P(CommandOutcomeTest, ReportsTheOutcomeAndRefreshesOnlyAfterASuccess)
+{
+    const CommandCase& c = GetParam();
+    ScriptedServiceManager::Service& service = AddService("Svc", "Some Service", SERVICE_STOPPED);
+    service.queryReplies = c.replies;
+    service.startError = c.startError;
+    service.stopError = c.stopError;
+    service.controlReply = c.controlReply;
+    TFormSControl& window = CreateForm();
+    ShowForm();
+
+    std::vector<std::string> duringWait;
+    pacer.duringWait = [&](int) {
+        duringWait.push_back(std::string(window.PanelWait.Visible() ? "panel" : "no panel") +
+                             (window.ToolButton1.Enabled() ? " start" : "") +
+                             (window.ToolButton2.Enabled() ? " stop" : "") +
+                             (window.ToolButton3.Enabled() ? " refresh" : ""));
+    };
+    StatusBarPaintLog paints(window.StatusBar.hwnd());
+    (c.command == 1 ? window.ToolButton1 : window.ToolButton2).Click();
+
+    // The selected service's line replaces the outcome once the command has ended.
+    std::vector<std::string> expected = c.painted;
+    expected.push_back(c.finalLine);
+    EXPECT_THAT(paints.painted(), ElementsAreArray(expected));
+    EXPECT_EQ(scm.countCalls("EnumServicesStatusA"), c.refreshed ? 2u : 1u);
+    for (const std::string& state : duringWait)
+        EXPECT_EQ(state, "panel") << "Start, Stop and Refresh stay off for the whole wait";
+    EXPECT_FALSE(window.PanelWait.Visible());
+    EXPECT_TRUE(window.ToolButton3.Enabled());
+    EXPECT_TRUE(window.ToolButton4.Enabled());
+    Settle();
+    EXPECT_EQ(window.StatusBar.SimpleText(), c.finalLine);
+    EXPECT_EQ(scm.openHandleCount(), 0u);
+}
+
+const SERVICE_STATUS kStopped = MakeStatus(SERVICE_STOPPED);
+const SERVICE_STATUS kRunning = MakeStatus(SERVICE_RUNNING);
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, CommandOutcomeTest,
+    testing::Values(
+        CommandCase{"StartSucceeds", 1,
+                    {kStopped, MakeStatus(SERVICE_START_PENDING, 1, 2500), kRunning},
+                    ERROR_SUCCESS, ERROR_SUCCESS, std::nullopt,
+                    {texts::kStarting, "Svc started.", texts::kUpdatingList, texts::kFinishedList},
+                    true, " Service = Svc [state = 0x00000004]"},
+        CommandCase{"StartRefused", 1, {kStopped}, ERROR_SERVICE_DISABLED, ERROR_SUCCESS,
+                    std::nullopt, {texts::kStarting, "Svc failed to start."}, false,
+                    " Service = Svc [state = 0x00000001]"},
+        CommandCase{"StartFallsBackToStopped", 1,
+                    {kStopped, MakeStatus(SERVICE_START_PENDING, 3, 0), MakeStatus(SERVICE_STOPPED, 0, 0)},
+                    ERROR_SUCCESS, ERROR_SUCCESS, std::nullopt,
+                    {texts::kStarting, "Svc failed to start."}, false,
+                    " Service = Svc [state = 0x00000001]"},
+        CommandCase{"StopSucceeds", 2,
+                    {kRunning, MakeStatus(SERVICE_STOP_PENDING, 1, 1000), kStopped},
+                    ERROR_SUCCESS, ERROR_SUCCESS, MakeStatus(SERVICE_STOP_PENDING, 1, 1000),
+                    {texts::kStopping, "Svc stopped.", texts::kUpdatingList, texts::kFinishedList},
+                    true, " Service = Svc [state = 0x00000001]"},
+        CommandCase{"StopRefused", 2, {kRunning}, ERROR_SUCCESS, ERROR_DEPENDENT_SERVICES_RUNNING,
+                    kRunning, {texts::kStopping, "Svc failed to stop."}, false,
+                    " Service = Svc [state = 0x00000004]"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+using CommandTest = WindowTest;
+
+TEST_F(CommandTest, TheWaitMovesTheBarByTheServicesHint)
+{
+    ScriptedServiceManager::Service& service = AddService("Svc", "Some Service", SERVICE_STOPPED);
+    service.queryReplies = {kStopped, MakeStatus(SERVICE_START_PENDING, 1, 2500), kRunning};
+    TFormSControl& window = CreateForm();
+    ShowForm();
+
+    std::vector<std::string> bar;
+    pacer.duringWait = [&](int) {
+        bar.push_back(std::to_string(window.ProgressBar.Max()) + ":" +
+                      std::to_string(window.ProgressBar.Position()));
+    };
+    window.ToolButton1.Click();
+
+    EXPECT_THAT(bar, ElementsAre("2:0", "2:1", "2:2"));
+    EXPECT_EQ(pacer.sleptMilliseconds(), 3000u);
+}
+
+TEST_F(CommandTest, AnyOtherCodeRunsOnlyTheFrameAroundTheCentredPanel)
+{
+    AddService("Svc", "Some Service", SERVICE_STOPPED);
+    TFormSControl& window = CreateForm();
+    ShowForm();
+    ::SetWindowPos(window.hwnd(), nullptr, 0, 0, 500, 651, SWP_NOMOVE | SWP_NOZORDER);
+    const size_t callsBefore = scm.calls().size();
+    window.StatusBar.SetSimpleText("before");
+
+    StatusBarPaintLog paints(window.StatusBar.hwnd());
+    window.RunServiceCommand(3, "Svc");
+
+    EXPECT_EQ(scm.calls().size(), callsBefore);
+    EXPECT_THAT(paints.painted(), ElementsAre(" Service = Svc [state = 0x00000001]"));
+    const ui::Bounds panel = window.PanelWait.GetBounds();
+    EXPECT_EQ(panel.left, CentredOffset(window.ClientWidth(), 249));
+    EXPECT_EQ(panel.top, CentredOffset(window.ClientHeight(), 57));
+    EXPECT_EQ(panel.width, 249);
+    EXPECT_EQ(panel.height, 57);
+    EXPECT_FALSE(window.PanelWait.Visible());
+    EXPECT_TRUE(window.ToolButton3.Enabled());
+    EXPECT_TRUE(window.ToolButton1.Enabled());
+    EXPECT_EQ(window.StatusBar.SimpleText(), " Service = Svc [state = 0x00000001]");
+}
+
+TEST_F(CommandTest, AnEmptyKeyNameFailsWithNothingBeforeTheBlank)
+{
+    TFormSControl& window = CreateForm();
+    ShowForm();
+    StatusBarPaintLog paints(window.StatusBar.hwnd());
+    window.RunServiceCommand(1, "");
+    EXPECT_THAT(paints.painted(), ElementsAre(texts::kStarting, " failed to start."));
+    window.RunServiceCommand(2, "");
+    EXPECT_THAT(paints.painted(), ElementsAre(texts::kStarting, " failed to start.",
+                                              texts::kStopping, " failed to stop."));
+}
+
+TEST_F(CommandTest, TheCommandActsOnTheServiceSelectedAtTheClick)
+{
+    ScriptedServiceManager::Service& first = AddService("first", "First", SERVICE_STOPPED);
+    first.queryReplies = {kStopped, MakeStatus(SERVICE_START_PENDING, 1, 1000), kRunning};
+    AddService("second", "Second", SERVICE_RUNNING);
+    TFormSControl& window = CreateForm();
+    ShowForm();
+
+    std::string lineDuringWait;
+    bool startOrStopOfferedDuringWait = true;
+    pacer.duringWait = [&](int pumps) {
+        if (pumps == 1) {
+            ::SendMessageA(window.StringGridServiceList.hwnd(), WM_KEYDOWN, VK_DOWN, 0);
+            Settle();
+            lineDuringWait = window.StatusBar.SimpleText();
+            startOrStopOfferedDuringWait =
+                window.ToolButton1.Enabled() || window.ToolButton2.Enabled();
+            // A click that still arrives while the command waits starts nothing.
+            window.ToolButton2.Click();
+            window.ToolButton1.Click();
+        }
+    };
+    window.ToolButton1.Click();
+
+    EXPECT_THAT(scm.callsTo("OpenServiceA"),
+                testing::Contains(testing::HasSubstr("\"first\", 0x14")));
+    EXPECT_EQ(scm.countCalls("StartServiceA"), 1u);
+    EXPECT_EQ(scm.countCalls("ControlService"), 0u);
+    EXPECT_EQ(lineDuringWait, " Service = second [state = 0x00000004]");
+    EXPECT_FALSE(startOrStopOfferedDuringWait) << "the paint must not offer a second command";
+    Settle();
+    EXPECT_EQ(window.StringGridServiceList.Row(), 2);
+    EXPECT_EQ(window.StatusBar.SimpleText(), " Service = second [state = 0x00000004]");
+    EXPECT_FALSE(window.ToolButton1.Enabled());
+    EXPECT_TRUE(window.ToolButton2.Enabled());
+}
+
+TEST_F(CommandTest, ClosingDuringTheWaitEndsItThenClosesTheWindow)
+{
+    ScriptedServiceManager::Service& service = AddService("Svc", "Some Service", SERVICE_STOPPED);
+    service.queryReplies = {kStopped, MakeStatus(SERVICE_START_PENDING, 1, 30000)};
+    TFormSControl& window = CreateForm();
+    ShowForm();
+    bool closed = false;
+    window.onClose = [&] { closed = true; };
+
+    pacer.duringWait = [&](int pumps) {
+        if (pumps == 2)
+            ::PostMessageA(window.hwnd(), WM_CLOSE, 0, 0);
+    };
+    StatusBarPaintLog paints(window.StatusBar.hwnd());
+    window.ToolButton1.Click();
+
+    EXPECT_EQ(pacer.sleptMilliseconds(), 3000u) << "the wait ends at the next second";
+    EXPECT_THAT(paints.painted(), ElementsAre(texts::kStarting, "Svc failed to start.",
+                                              " Service = Svc [state = 0x00000001]"));
+    EXPECT_EQ(scm.countCalls("EnumServicesStatusA"), 1u);
+    EXPECT_EQ(scm.openHandleCount(), 0u);
+    EXPECT_TRUE(::IsWindow(window.hwnd())) << "the window outlives the command";
+    EXPECT_FALSE(closed);
+
+    Settle();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(window.hwnd(), nullptr);
+}
