@@ -44,16 +44,26 @@ void TFormSControl::FormActivate()
 
 void TFormSControl::FormClose() {}
 
+TFormSControl::ModalScope::ModalScope(TFormSControl& form) : form_(form) { ++form_.modalDepth_; }
+
+TFormSControl::ModalScope::~ModalScope()
+{
+    if (--form_.modalDepth_ == 0 && form_.closeRequested_)
+        ::PostMessageA(form_.hwnd(), WM_CLOSE, 0, 0);
+}
+
 void TFormSControl::ToolButton4Click()
 {
+    const ModalScope modal(*this);
     environment_.messageBox(texts::kAboutText, texts::kAboutCaption, MB_ICONINFORMATION);
 }
 
-// A close asked for during a start or stop waits for the command to finish its steps: the
-// wait ends at its next second, and the window closes once the command has returned.
+// Destroying the window under a handler that is still running its own loop would pull the
+// controls away from under it. So a close asked for then is held: a start or stop wait ends
+// at its next second, and the window closes once the last such handler has returned.
 void TFormSControl::OnCloseRequest()
 {
-    if (commandRunning_) {
+    if (modalDepth_ > 0) {
         closeRequested_ = true;
         return;
     }

@@ -66,6 +66,17 @@ protected:
 
 private:
     class CommandWaitHost;
+    // Marks a handler that runs a loop of its own for as long as it lives.
+    class ModalScope {
+    public:
+        explicit ModalScope(TFormSControl& form);
+        ~ModalScope();
+        ModalScope(const ModalScope&) = delete;
+        ModalScope& operator=(const ModalScope&) = delete;
+
+    private:
+        TFormSControl& form_;
+    };
 
     // The record behind the selected grid row, or null when the grid shows a row that the
     // last refresh did not fill.
@@ -76,6 +87,9 @@ private:
     bool FirstActivation = false;
     std::vector<TServiceItem> Services;
     bool commandRunning_ = false;
+    // A handler that runs a loop of its own (a command's wait, the about box) must return
+    // before the window may go; a close asked for meanwhile waits until the last one has.
+    int modalDepth_ = 0;
     bool closeRequested_ = false;
 };
 

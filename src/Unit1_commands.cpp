@@ -62,6 +62,7 @@ void TFormSControl::RunServiceCommand(int command, const std::string& keyName)
     commandRunning_ = true;
 
     // However the command ends, the window comes back to rest.
+    const ModalScope modal(*this);
     struct EndOfCommand {
         TFormSControl& form;
         ~EndOfCommand()
@@ -70,8 +71,6 @@ void TFormSControl::RunServiceCommand(int command, const std::string& keyName)
             form.PanelWait.SetVisible(false);
             form.ToolButton3.SetEnabled(true);
             form.UpdateSelectionState();
-            if (form.closeRequested_)
-                ::PostMessageA(form.hwnd(), WM_CLOSE, 0, 0);
         }
     } endOfCommand{*this};
 

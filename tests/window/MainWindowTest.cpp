@@ -142,3 +142,20 @@ TEST_F(MainWindowTest, AboutBoxHasItsCaptionStyleAndFiveLines)
     EXPECT_EQ(text.find("\r"), std::string::npos);
     EXPECT_NE(text.find("\n\n"), std::string::npos) << "the third line is empty";
 }
+
+TEST_F(MainWindowTest, ACloseAskedForWhileTheAboutBoxIsOpenWaitsForTheBox)
+{
+    TFormSControl& window = CreateForm();
+    ShowForm();
+    bool windowSurvivedTheBox = false;
+    whileMessageBoxOpen = [&] {
+        ::PostMessageA(window.hwnd(), WM_CLOSE, 0, 0);
+        application.ProcessMessages();
+        windowSurvivedTheBox = ::IsWindow(window.hwnd()) != FALSE;
+    };
+    window.ToolButton4.Click();
+    EXPECT_TRUE(windowSurvivedTheBox);
+
+    Settle();
+    EXPECT_EQ(window.hwnd(), nullptr);
+}

@@ -47,6 +47,8 @@ TFormSControl& WindowTest::CreateForm()
         .messageBox =
             [this](const char* text, const char* caption, UINT style) {
                 messageBoxes.push_back({text, caption, style});
+                if (whileMessageBoxOpen)
+                    whileMessageBoxOpen();
             },
     };
     form = std::make_unique<TFormSControl>(application, environment);

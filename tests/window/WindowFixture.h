@@ -89,5 +89,7 @@ protected:
     RECT workArea{0, 0, 1920, 1040};
     DWORD fileVersionMS = 0x00000003;
     std::vector<MessageBoxCall> messageBoxes;
+    // Runs while the scripted message box is "open", as its own message loop would.
+    std::function<void()> whileMessageBoxOpen;
     std::unique_ptr<TFormSControl> form;
 };
