@@ -31,6 +31,7 @@ build_variant() {
 for v in "${variants[@]}"; do build_variant "$v"; done
 wait "$prefix_job"
 export WINEPREFIX=$vesk_tmp/prefix WINEDEBUG=-all
+vesk_hold_wine_session
 
 status=0
 for v in "${variants[@]}"; do

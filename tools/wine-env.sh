@@ -14,6 +14,20 @@ vesk_cleanup() {
     rm -rf "$vesk_tmp"
 }
 
+# Keeps the Wine session up for the rest of the run by running its desktop as a program of
+# our own. Otherwise the session (server, service manager, desktop) shuts down between two
+# test programs and each start pays about 1.5 s to bring it back; worse, the desktop would
+# be started by a test program and inherit its output pipe, which CTest then waits on.
+vesk_hold_wine_session() {
+    wine explorer.exe /desktop=Default,1920x1080 </dev/null >/dev/null 2>&1 &
+    for _ in $(seq 300); do
+        xwininfo -root -children 2>/dev/null | grep -q '"Default - Wine desktop"' && return 0
+        sleep 0.1
+    done
+    echo "wine-env: the Wine desktop did not come up" >&2
+    return 1
+}
+
 # Starts Xvfb on the first free display number and points DISPLAY at it.
 vesk_start_xvfb() {
     local fd_file=$vesk_tmp/display
