@@ -39,7 +39,18 @@ INSTANTIATE_TEST_SUITE_P(EveryState, SelectionStateTest,
                                          SelectionCase{10, true, true, "0000000A"},
                                          SelectionCase{0xFFFFFFFF, true, true, "FFFFFFFF"}));
 
-using SelectionTest = WindowTest;
+class SelectionTest : public WindowTest {
+protected:
+    // "first" stopped in row 1, "second" running in row 2, the window shown.
+    TFormSControl& ShowTwoServices()
+    {
+        AddService("first", "First Display", SERVICE_STOPPED);
+        AddService("second", "Second Display", SERVICE_RUNNING);
+        TFormSControl& window = CreateForm();
+        ShowForm();
+        return window;
+    }
+};
 
 TEST_F(SelectionTest, AnEmptyKeyNameLeavesTwoBlanksBetweenEqualsAndBracket)
 {
@@ -51,10 +62,7 @@ TEST_F(SelectionTest, AnEmptyKeyNameLeavesTwoBlanksBetweenEqualsAndBracket)
 
 TEST_F(SelectionTest, RowOneStandsForTheFirstServiceAndTheLineShowsItsKeyName)
 {
-    AddService("first", "First Display", SERVICE_STOPPED);
-    AddService("second", "Second Display", SERVICE_RUNNING);
-    TFormSControl& window = CreateForm();
-    ShowForm();
+    TFormSControl& window = ShowTwoServices();
 
     ASSERT_EQ(window.StringGridServiceList.Row(), 1);
     EXPECT_EQ(window.StatusBar.SimpleText(), " Service = first [state = 0x00000001]");
@@ -78,10 +86,7 @@ TEST_F(SelectionTest, ARowWithoutARecordOffersNothingAndLeavesTheStatusLine)
 
 TEST_F(SelectionTest, RowsLeftOverFromAnEarlierListHaveNoRecordEither)
 {
-    AddService("first", "First Display", SERVICE_STOPPED);
-    AddService("second", "Second Display", SERVICE_RUNNING);
-    TFormSControl& window = CreateForm();
-    ShowForm();
+    TFormSControl& window = ShowTwoServices();
     window.StringGridServiceList.SetRow(2);
     Settle();
 
@@ -99,10 +104,7 @@ TEST_F(SelectionTest, RowsLeftOverFromAnEarlierListHaveNoRecordEither)
 
 TEST_F(SelectionTest, MovingTheSelectionByKeyboardUpdatesAfterThePaint)
 {
-    AddService("first", "First Display", SERVICE_STOPPED);
-    AddService("second", "Second Display", SERVICE_RUNNING);
-    TFormSControl& window = CreateForm();
-    ShowForm();
+    TFormSControl& window = ShowTwoServices();
     ASSERT_TRUE(window.ToolButton1.Enabled());
 
     const HWND grid = window.StringGridServiceList.hwnd();
@@ -118,10 +120,7 @@ TEST_F(SelectionTest, MovingTheSelectionByKeyboardUpdatesAfterThePaint)
 
 TEST_F(SelectionTest, AClickOnEmptySpaceKeepsTheSelectedRow)
 {
-    AddService("first", "First Display", SERVICE_STOPPED);
-    AddService("second", "Second Display", SERVICE_RUNNING);
-    TFormSControl& window = CreateForm();
-    ShowForm();
+    TFormSControl& window = ShowTwoServices();
     window.StringGridServiceList.SetRow(2);
     Settle();
 
