@@ -1,7 +1,5 @@
 #include "ServiceStateText.h"
 
-#include <cstdio>
-
 #include "UserTexts.h"
 
 std::string ServiceStateText(DWORD state)
@@ -33,10 +31,14 @@ CommandAvailability CommandsForState(DWORD state)
     }
 }
 
+// The digits are written by hand: the runtime's formatted printing would be the largest
+// part of the executable for this one use.
 std::string SelectionStatusText(const std::string& keyName, DWORD state)
 {
-    char digits[9];
-    std::snprintf(digits, sizeof digits, "%08lX", static_cast<unsigned long>(state));
+    constexpr char kHexDigits[] = "0123456789ABCDEF";
+    std::string digits(8, '0');
+    for (int i = 7; i >= 0; --i, state >>= 4)
+        digits[size_t(i)] = kHexDigits[state & 0xF];
     return texts::kSelectionPrefix + keyName + texts::kSelectionStatePrefix + digits +
            texts::kSelectionSuffix;
 }

@@ -114,7 +114,12 @@ void StringGrid::SetCell(int col, int row, const std::string& text)
         return;
     }
     rows_[size_t(row - 1)][size_t(col)] = text;
-    ::InvalidateRect(hwnd(), nullptr, FALSE);
+    // One invalidation covers every cell written before the next paint; each call costs a
+    // round trip to the window system, which thousands of rows would feel.
+    if (!invalidated_) {
+        ::InvalidateRect(hwnd(), nullptr, FALSE);
+        invalidated_ = true;
+    }
 }
 
 std::optional<LRESULT> StringGrid::OnNotify(NMHDR& header)
@@ -197,6 +202,9 @@ LRESULT CALLBACK StringGrid::SubclassProcedure(HWND hwnd, UINT message, WPARAM w
     case kRestoreSelection:
         grid.RestoreSelection();
         return 0;
+    case WM_PAINT:
+        grid.invalidated_ = false;
+        break;
     case WM_NCDESTROY:
         ::RemoveWindowSubclass(hwnd, SubclassProcedure, 1);
         break;

@@ -57,6 +57,7 @@ private:
     std::vector<std::vector<std::string>> rows_; // data rows only; rows_[0] is grid row 1
     int row_ = 1;
     int rowHeight_ = 18;
+    bool invalidated_ = false; // the whole list is due to repaint already
     ImageListHandle rowHeightImages_;
 };
 
