@@ -1,0 +1,174 @@
+// Names a service may carry that the window must show and look up as they are: very long
+// display and key names, letters of the code page above 127, leading spaces and digits,
+// and display names that differ only in case.
+
+#include <gmock/gmock.h>
+
+#include <cctype>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ManagerListing.h"
+#include "RealManagerWindowTest.h"
+#include "ServiceStateText.h"
+#include "TestServices.h"
+
+namespace {
+
+std::string PaddedTo(std::string text, std::size_t length)
+{
+    text.resize(length, 'n');
+    return text;
+}
+
+std::vector<std::string> DisplayNamesIn(const std::vector<ShownRow>& rows)
+{
+    std::vector<std::string> names;
+    for (const ShownRow& row : rows)
+        names.push_back(row.displayName);
+    return names;
+}
+
+struct NameCase {
+    const char* name;
+    std::string displayName;
+    // 0 keeps the generated key name.
+    std::size_t keyNameLength;
+    // The lookup offers room for 254 characters and the terminating zero.
+    bool keyNameFound;
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+
+class HostileNameTest : public RealManagerWindowTest,
+                        public testing::WithParamInterface<NameCase> {};
+
+TEST_P(HostileNameTest, ShowsTheWholeNameAndWhatItsKeyNameLookupAllows)
+{
+    const NameCase& c = GetParam();
+    RegisteredService service(ServiceRegistration{c.displayName, {}, c.keyNameLength});
+    if (c.keyNameLength > 0) {
+        ASSERT_EQ(service.KeyName().size(), c.keyNameLength);
+    }
+    TFormSControl& window = OpenWindow();
+
+    EXPECT_EQ(DisplayNamesIn(ShownRows()),
+              DisplayNamesOf(ListServicesFromManager(SERVICE_WIN32, SERVICE_STATE_ALL)));
+    const int row = RowOf(c.displayName);
+    ASSERT_GT(row, 0);
+    SelectRow(row);
+
+    const DWORD state = c.keyNameFound ? SERVICE_STOPPED : 0;
+    EXPECT_EQ(window.StringGridServiceList.Cell(1, row), ServiceStateText(state));
+    EXPECT_EQ(window.StatusBar.SimpleText(),
+              SelectionStatusText(c.keyNameFound ? service.KeyName() : "", state));
+    EXPECT_EQ(window.ToolButton1.Enabled(), c.keyNameFound);
+    EXPECT_FALSE(window.ToolButton2.Enabled());
+    EXPECT_EQ(scm.openHandleCount(), 0u) << "manager or service handles left open";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, HostileNameTest,
+    testing::Values(
+        NameCase{"DisplayNameOf255Characters", PaddedTo("Vesk display name of 255 ", 255), 0,
+                 true},
+        NameCase{"DisplayNameOf300Characters", PaddedTo("Vesk display name of 300 ", 300), 0,
+                 true},
+        NameCase{"KeyNameOf254Characters", "Vesk key name of 254", 254, true},
+        NameCase{"KeyNameOf255CharactersShowsUnknownAndOffersNeitherStartNorStop",
+                 "Vesk key name of 255", 255, false},
+        NameCase{"CodePageLettersAfterTheFirst", "Dienst \xE4\xF6\xFC", 0, true},
+        NameCase{"CodePageLetterFirst", "\xC9t\xE9", 0, true},
+        NameCase{"LeadingSpace", " Vesk leading space", 0, true},
+        NameCase{"DigitFirst", "7 Vesk digit first", 0, true}),
+    [](const testing::TestParamInfo<NameCase>& info) { return info.param.name; });
+
+struct SearchCase {
+    const char* name;
+    const char* displayName;
+    char typed;
+};
+
+void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
+
+class FirstCharacterSearchTest : public RealManagerWindowTest,
+                                 public testing::WithParamInterface<SearchCase> {};
+
+TEST_P(FirstCharacterSearchTest, TypingTheFirstCharacterSelectsTheService)
+{
+    const SearchCase& c = GetParam();
+    RegisteredService service(c.displayName);
+    TFormSControl& window = OpenWindow();
+    const int row = RowOf(c.displayName);
+    ASSERT_GT(row, 1);
+    int beginningWithIt = 0;
+    for (const ShownRow& shown : ShownRows()) {
+        if (!shown.displayName.empty() && shown.displayName.front() == c.typed)
+            ++beginningWithIt;
+    }
+    ASSERT_EQ(beginningWithIt, 1) << "another listed service begins with the same character";
+    SelectRow(1);
+
+    ::SendMessageA(window.StringGridServiceList.hwnd(), WM_CHAR,
+                   WPARAM(static_cast<unsigned char>(c.typed)), 0);
+    Settle();
+
+    EXPECT_EQ(window.StringGridServiceList.Row(), row);
+    EXPECT_EQ(window.StatusBar.SimpleText(),
+              SelectionStatusText(service.KeyName(), SERVICE_STOPPED));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, FirstCharacterSearchTest,
+    testing::Values(SearchCase{"Space", " Vesk found by a space", ' '},
+                    SearchCase{"Digit", "7 Vesk found by a digit", '7'},
+                    SearchCase{"CodePageLetter", "\xC9t\xE9 Vesk", '\xC9'}),
+    [](const testing::TestParamInfo<SearchCase>& info) { return info.param.name; });
+
+bool SameIgnoringAsciiCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+using CaseTwinTest = RealManagerWindowTest;
+
+// Wine's manager refuses the second registration (ERROR_DUPLICATE_SERVICE_NAME), as Windows
+// does; should one accept it, the window must still show each row with the key name the
+// manager lists for it, not the first twin's.
+TEST_F(CaseTwinTest, DisplayNamesDifferingOnlyInCaseAreListedAsTheManagerListsThem)
+{
+    RegisteredService lower("Vesk case twin");
+    std::unique_ptr<RegisteredService> upper;
+    try {
+        upper = std::make_unique<RegisteredService>("VESK CASE TWIN");
+    } catch (const std::runtime_error& refusal) {
+        RecordProperty("second_registration", refusal.what());
+    }
+    TFormSControl& window = OpenWindow();
+
+    const std::vector<ListedService> listed =
+        ListServicesFromManager(SERVICE_WIN32, SERVICE_STATE_ALL);
+    EXPECT_EQ(ShownRows(), RowsListedByManager());
+    int twins = 0;
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        if (!SameIgnoringAsciiCase(listed[i].displayName, lower.DisplayName()))
+            continue;
+        ++twins;
+        SelectRow(int(i) + 1);
+        EXPECT_EQ(window.StatusBar.SimpleText(),
+                  SelectionStatusText(listed[i].keyName, listed[i].state))
+            << "row " << i + 1 << ": " << listed[i].displayName;
+    }
+    EXPECT_EQ(twins, upper ? 2 : 1);
+}
+
+} // namespace
