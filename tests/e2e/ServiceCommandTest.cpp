@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ManagerListing.h"
+#include "ServiceStateText.h"
 #include "Polling.h"
 #include "TestServices.h"
 #include "VeskTest.h"
@@ -88,7 +88,7 @@ TEST_P(ServiceCommandTest, ReportsTheOutcomeAndComesBackToRest)
     EXPECT_FALSE(window().WaitPanelVisible());
     EXPECT_TRUE(window().ButtonEnabled(ToolbarButton::Refresh));
     EXPECT_EQ(window().Rows().at(size_t(item)),
-              (ListRow{service.DisplayName(), ListStateText(c.stateListedAfter)}));
+              (ListRow{service.DisplayName(), ServiceStateText(c.stateListedAfter)}));
     EXPECT_EQ(service.Status().dwCurrentState, c.stateListedAfter) << "as the manager reports";
 }
 

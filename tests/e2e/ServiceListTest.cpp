@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ManagerListing.h"
+#include "ServiceStateText.h"
 #include "Polling.h"
 #include "TestServices.h"
 #include "VeskTest.h"
@@ -20,8 +21,8 @@ namespace {
 std::vector<ListRow> RowsTheManagerLists()
 {
     std::vector<ListRow> rows;
-    for (const ManagerEntry& entry : ListWin32Services())
-        rows.push_back({entry.displayName, ListStateText(entry.state)});
+    for (const ListedService& entry : ListServicesFromManager(SERVICE_WIN32, SERVICE_STATE_ALL))
+        rows.push_back({entry.displayName, ServiceStateText(entry.state)});
     return rows;
 }
 
@@ -38,7 +39,8 @@ TEST_F(ServiceListTest, FirstActivationListsEveryWin32ServiceInTheManagersOrder)
 
     ASSERT_NO_FATAL_FAILURE(StartVesk());
 
-    const std::vector<ManagerEntry> listed = ListWin32Services();
+    const std::vector<ListedService> listed =
+        ListServicesFromManager(SERVICE_WIN32, SERVICE_STATE_ALL);
     ASSERT_FALSE(listed.empty());
     const std::vector<ListRow> rows = window().Rows();
     EXPECT_THAT(rows, ElementsAreArray(RowsTheManagerLists()));
