@@ -30,7 +30,12 @@ public:
     void SetFocus();
 
     virtual std::optional<LRESULT> OnCommand(WORD /*code*/, WORD /*id*/) { return std::nullopt; }
-    virtual std::optional<LRESULT> OnNotify(NMHDR& /*header*/) { return std::nullopt; }
+    // The notification points at the structure its code names; a control reads only the
+    // codes it handles, whose structures are aligned.
+    virtual std::optional<LRESULT> OnNotify(UINT /*code*/, LPARAM /*notification*/)
+    {
+        return std::nullopt;
+    }
 
     // The control that owns a child window created through Attach, or null.
     static Control* FromHandle(HWND hwnd);

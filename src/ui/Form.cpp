@@ -1,6 +1,7 @@
 #include "Form.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace ui {
 
@@ -123,9 +124,12 @@ LRESULT Form::OnCommand(WPARAM wParam, LPARAM lParam)
 
 LRESULT Form::OnNotify(WPARAM wParam, LPARAM lParam)
 {
-    auto& header = *reinterpret_cast<NMHDR*>(lParam);
+    // Some notifications come in packed structures (a list view's key-down among them), so
+    // the header may lie at any address: it is read by copy.
+    NMHDR header{};
+    std::memcpy(&header, reinterpret_cast<const void*>(lParam), sizeof header);
     if (Control* control = Control::FromHandle(header.hwndFrom)) {
-        if (auto result = control->OnNotify(header))
+        if (auto result = control->OnNotify(header.code, lParam))
             return *result;
     }
     return ::DefWindowProcA(hwnd(), WM_NOTIFY, wParam, lParam);

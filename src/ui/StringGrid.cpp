@@ -122,15 +122,15 @@ void StringGrid::SetCell(int col, int row, const std::string& text)
     }
 }
 
-std::optional<LRESULT> StringGrid::OnNotify(NMHDR& header)
+std::optional<LRESULT> StringGrid::OnNotify(UINT code, LPARAM notification)
 {
-    switch (header.code) {
+    switch (code) {
     case LVN_GETDISPINFOA:
-        return ServeText(reinterpret_cast<NMLVDISPINFOA&>(header));
+        return ServeText(*reinterpret_cast<NMLVDISPINFOA*>(notification));
     case NM_CUSTOMDRAW:
-        return OnCustomDraw(reinterpret_cast<NMLVCUSTOMDRAW&>(header));
+        return OnCustomDraw(*reinterpret_cast<NMLVCUSTOMDRAW*>(notification));
     case LVN_ITEMCHANGED:
-        OnItemChanged(reinterpret_cast<NMLISTVIEW&>(header));
+        OnItemChanged(*reinterpret_cast<const NMLISTVIEW*>(notification));
         return 0;
     case LVN_ODFINDITEMA:
         // The list view's own type-to-find stays off: the form searches on its own.

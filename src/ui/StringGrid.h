@@ -40,7 +40,7 @@ public:
     // Raised for every character the grid receives, before the grid handles it.
     std::function<void(char& key)> onKeyPress;
 
-    std::optional<LRESULT> OnNotify(NMHDR& header) override;
+    std::optional<LRESULT> OnNotify(UINT code, LPARAM notification) override;
 
 private:
     static LRESULT CALLBACK SubclassProcedure(HWND hwnd, UINT message, WPARAM wParam,

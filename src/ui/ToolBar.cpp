@@ -76,10 +76,10 @@ std::optional<LRESULT> ToolBar::OnCommand(WORD, WORD id)
     return std::nullopt;
 }
 
-std::optional<LRESULT> ToolBar::OnNotify(NMHDR& header)
+std::optional<LRESULT> ToolBar::OnNotify(UINT code, LPARAM notification)
 {
-    if (header.code == NM_CUSTOMDRAW && gradient_)
-        return PaintGradientBackground(reinterpret_cast<NMTBCUSTOMDRAW&>(header));
+    if (code == NM_CUSTOMDRAW && gradient_)
+        return PaintGradientBackground(*reinterpret_cast<NMTBCUSTOMDRAW*>(notification));
     return std::nullopt;
 }
 

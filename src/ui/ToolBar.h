@@ -20,7 +20,7 @@ public:
     void AddButton(ToolButton& button, int id, const std::string& caption, int imageIndex);
 
     std::optional<LRESULT> OnCommand(WORD code, WORD id) override;
-    std::optional<LRESULT> OnNotify(NMHDR& header) override;
+    std::optional<LRESULT> OnNotify(UINT code, LPARAM notification) override;
 
 private:
     LRESULT PaintGradientBackground(NMTBCUSTOMDRAW& draw) const;
