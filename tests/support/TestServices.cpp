@@ -129,11 +129,12 @@ RegisteredService::RegisteredService(const ServiceRegistration& registration,
                                      const std::string& uniqueStem)
     : keyName_(PadTo("VeskTest_" + uniqueStem, registration.keyNameLength)),
       endEventName_("VeskTestEnd_" + uniqueStem),
-      displayName_(registration.displayName),
-      manager_(SystemServiceManager(), OpenManagerOrThrow()),
-      service_(SystemServiceManager(), CreateOrThrow(manager_.get(), keyName_, displayName_,
-                                                     endEventName_, registration.arguments))
+      displayName_(registration.displayName)
 {
+    manager_.emplace(SystemServiceManager(), OpenManagerOrThrow());
+    service_.emplace(SystemServiceManager(),
+                     CreateOrThrow(manager_->get(), keyName_, displayName_, endEventName_,
+                                   registration.arguments));
 }
 
 RegisteredService::RegisteredService(const std::string& displayName,
@@ -145,14 +146,14 @@ RegisteredService::RegisteredService(const std::string& displayName,
 RegisteredService::~RegisteredService()
 {
     StopOrEnd();
-    if (!DeleteService(service_.get()))
+    if (!DeleteService(service_->get()))
         ADD_FAILURE() << "DeleteService(\"" << keyName_ << "\") failed with error "
                       << GetLastError();
 }
 
 ::testing::AssertionResult RegisteredService::Start() const
 {
-    if (StartServiceA(service_.get(), 0, nullptr))
+    if (StartServiceA(service_->get(), 0, nullptr))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "StartServiceA(\"" << keyName_ << "\") failed with error " << GetLastError();
@@ -161,7 +162,7 @@ RegisteredService::~RegisteredService()
 ::testing::AssertionResult RegisteredService::RequestStop() const
 {
     SERVICE_STATUS status{};
-    if (ControlService(service_.get(), SERVICE_CONTROL_STOP, &status))
+    if (ControlService(service_->get(), SERVICE_CONTROL_STOP, &status))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "ControlService(\"" << keyName_
                                          << "\", STOP) failed with error " << GetLastError();
@@ -198,10 +199,22 @@ SERVICE_STATUS_PROCESS RegisteredService::Status() const
 {
     SERVICE_STATUS_PROCESS status{};
     DWORD needed = 0;
-    if (!QueryServiceStatusEx(service_.get(), SC_STATUS_PROCESS_INFO,
+    if (!QueryServiceStatusEx(service_->get(), SC_STATUS_PROCESS_INFO,
                               reinterpret_cast<BYTE*>(&status), sizeof(status), &needed))
         return SERVICE_STATUS_PROCESS{};
     return status;
+}
+
+void RegisteredService::Reconnect()
+{
+    service_.reset();
+    manager_.reset();
+    manager_.emplace(SystemServiceManager(), OpenManagerOrThrow());
+    const SC_HANDLE service = OpenServiceA(manager_->get(), keyName_.c_str(), SERVICE_ALL_ACCESS);
+    if (!service)
+        throw std::runtime_error("OpenServiceA(\"" + keyName_ + "\") failed with error " +
+                                 std::to_string(GetLastError()));
+    service_.emplace(SystemServiceManager(), service);
 }
 
 bool RegisteredService::SignalEnd() const

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "ServiceManagerApi.h"
@@ -63,6 +64,10 @@ public:
     // The service's status as the manager reports it; all zero when the query fails.
     SERVICE_STATUS_PROCESS Status() const;
 
+    // Connects afresh after the manager has been replaced by a new one, to which the old
+    // handles mean nothing. Throws std::runtime_error when the new one refuses.
+    void Reconnect();
+
 private:
     RegisteredService(const ServiceRegistration& registration, const std::string& uniqueStem);
     // False when there was no process to signal.
@@ -74,6 +79,7 @@ private:
     // Names the event by which this service's own process, and no other, can be ended.
     std::string endEventName_;
     std::string displayName_;
-    ScHandle manager_;
-    ScHandle service_;
+    // Replaced together when the manager is.
+    std::optional<ScHandle> manager_;
+    std::optional<ScHandle> service_;
 };
