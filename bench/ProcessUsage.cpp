@@ -1,58 +1,54 @@
 #include "ProcessUsage.h"
 
+#include <windows.h>
+
+#include <psapi.h>
 #include <winternl.h>
 
+#include <stdexcept>
 #include <vector>
 
 namespace {
 
-// SystemExtendedHandleInformation: the system's handle table with each entry's process.
-constexpr ULONG kExtendedHandleInformation = 64;
-
-struct HandleTableEntry {
+// One entry of the system's handle table as SystemHandleInformation (class 16) lays it out.
+struct SystemHandleEntry {
+    ULONG ownerProcessId;
+    BYTE objectType;
+    BYTE flags;
+    USHORT handleValue;
     PVOID object;
-    ULONG_PTR processId;
-    ULONG_PTR handleValue;
-    ULONG grantedAccess;
-    USHORT creatorBackTraceIndex;
-    USHORT objectTypeIndex;
-    ULONG handleAttributes;
-    ULONG reserved;
+    ACCESS_MASK grantedAccess;
 };
 
-struct HandleTable {
-    ULONG_PTR count;
-    ULONG_PTR reserved;
-    HandleTableEntry entries[1];
+struct SystemHandleTable {
+    ULONG count;
+    SystemHandleEntry entries[1];
 };
 
-using QuerySystemInformation = NTSTATUS(NTAPI*)(ULONG, PVOID, ULONG, PULONG);
+constexpr auto kSystemHandleInformation = SYSTEM_INFORMATION_CLASS(16);
+constexpr NTSTATUS kInfoLengthMismatch = NTSTATUS(0xC0000004L);
 
-long long OwnHandleTableEntries()
+long long OwnEntriesOfSystemHandleTable()
 {
-    const auto query = reinterpret_cast<QuerySystemInformation>(reinterpret_cast<void*>(
-        ::GetProcAddress(::GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
-    if (!query)
-        return -1;
-    std::vector<BYTE> block(64 * 1024);
-    for (;;) {
-        ULONG needed = 0;
-        const NTSTATUS status =
-            query(kExtendedHandleInformation, block.data(), ULONG(block.size()), &needed);
-        if (status >= 0)
+    std::vector<BYTE> block(1 << 20);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        ULONG length = 0;
+        const NTSTATUS status = ::NtQuerySystemInformation(
+            kSystemHandleInformation, block.data(), ULONG(block.size()), &length);
+        if (status == kInfoLengthMismatch) {
+            block.resize(block.size() * 2);
+            continue;
+        }
+        if (status < 0)
             break;
-        if (block.size() > 64u * 1024 * 1024)
-            return -1;
-        block.resize(needed > block.size() ? needed : block.size() * 2);
+        const auto* table = reinterpret_cast<const SystemHandleTable*>(block.data());
+        const DWORD self = ::GetCurrentProcessId();
+        long long own = 0;
+        for (ULONG i = 0; i < table->count; ++i)
+            own += table->entries[i].ownerProcessId == self ? 1 : 0;
+        return own;
     }
-    const auto& table = *reinterpret_cast<const HandleTable*>(block.data());
-    const ULONG_PTR self = ::GetCurrentProcessId();
-    long long own = 0;
-    for (ULONG_PTR i = 0; i < table.count; ++i) {
-        if (table.entries[i].processId == self)
-            ++own;
-    }
-    return own;
+    return 0;
 }
 
 long long ReportedHandleCount()
@@ -61,22 +57,19 @@ long long ReportedHandleCount()
     return ::GetProcessHandleCount(::GetCurrentProcess(), &count) ? count : 0;
 }
 
-// Private bytes from the address space itself, region by region, as every system can
-// answer it; Wine leaves PrivateUsage of the process memory counters at zero.
-long long CommittedPrivateBytes()
+// Windows documents PrivateUsage and PagefileUsage as the same commit charge; Windows 7
+// fills only the first and Wine 8 only the second.
+long long PrivateBytes()
 {
-    long long total = 0;
-    const BYTE* address = nullptr;
-    MEMORY_BASIC_INFORMATION region{};
-    while (::VirtualQuery(address, &region, sizeof region) == sizeof region) {
-        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE)
-            total += static_cast<long long>(region.RegionSize);
-        const BYTE* next = static_cast<const BYTE*>(region.BaseAddress) + region.RegionSize;
-        if (next <= address)
-            break;
-        address = next;
-    }
-    return total;
+    PROCESS_MEMORY_COUNTERS_EX counters{};
+    counters.cb = sizeof(counters);
+    if (!::GetProcessMemoryInfo(::GetCurrentProcess(),
+                                reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                                sizeof(counters)))
+        return 0;
+    return static_cast<long long>(counters.PrivateUsage > counters.PagefileUsage
+                                      ? counters.PrivateUsage
+                                      : counters.PagefileUsage);
 }
 
 } // namespace
@@ -84,7 +77,11 @@ long long CommittedPrivateBytes()
 ProcessUsage CurrentProcessUsage()
 {
     const long long reported = ReportedHandleCount();
-    return {reported > 0 ? reported : OwnHandleTableEntries(), CommittedPrivateBytes()};
+    const ProcessUsage usage{reported > 0 ? reported : OwnEntriesOfSystemHandleTable(),
+                             PrivateBytes()};
+    if (usage.handles == 0 || usage.privateBytes == 0)
+        throw std::runtime_error("this process's handle count or private bytes read as zero");
+    return usage;
 }
 
 std::string HandleCountSource()

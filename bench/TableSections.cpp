@@ -119,7 +119,7 @@ void AddStabilitySection(ResultTable& table, const StabilityFigures& figures, in
 {
     table.AddSection("5. Stability: after " + std::to_string(early) + " and after " +
                      std::to_string(late) + " refreshes");
-    table.AddNote("handles: " + handleSource + "; private bytes: committed private regions");
+    table.AddNote("handles: " + handleSource + "; private bytes: commit charge (GetProcessMemoryInfo)");
     table.AddFigure("handles after " + std::to_string(early), FormatCount(figures.early.handles));
     table.AddFigure("handles after " + std::to_string(late), FormatCount(figures.late.handles));
     const long long handleDrift = figures.late.handles - figures.early.handles;

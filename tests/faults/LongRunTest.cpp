@@ -22,8 +22,8 @@ constexpr int kWarmUpRuns = 10;
 // (Wine commits its heaps 64 KB at a time) for fragmentation as the grid's strings move;
 // measured here, a thousand refreshes drift by about 4 KB and a hundred commands by none.
 // A leak of one handle per run, or of 140 bytes per refresh, goes past these.
-constexpr DWORD kHandleTolerance = 2;
-constexpr std::size_t kPrivateBytesTolerance = 128 * 1024;
+constexpr long long kHandleTolerance = 2;
+constexpr long long kPrivateBytesTolerance = 128 * 1024;
 
 void ExpectNoGrowth(const ProcessUsage& warm, const ProcessUsage& after)
 {
@@ -53,15 +53,15 @@ private:
 // is held.
 TEST(ProcessUsageTest, SeesHandlesAndMemoryThatAreHeld)
 {
-    const ProcessUsage before = MeasureProcessUsage();
+    const ProcessUsage before = CurrentProcessUsage();
     std::vector<std::unique_ptr<KernelEvent>> events;
     for (int i = 0; i < 5; ++i)
         events.push_back(std::make_unique<KernelEvent>());
     const std::vector<char> block(1024 * 1024, 'x');
-    const ProcessUsage holding = MeasureProcessUsage();
+    const ProcessUsage holding = CurrentProcessUsage();
 
     EXPECT_GE(holding.handles, before.handles + 5);
-    EXPECT_GE(holding.privateBytes, before.privateBytes + block.size());
+    EXPECT_GE(holding.privateBytes, before.privateBytes + static_cast<long long>(block.size()));
 }
 
 constexpr int kRefreshes = 1000;
@@ -79,14 +79,14 @@ TEST_F(LongRunTest, AThousandRefreshesKeepHandlesAndPrivateBytesLevel)
     for (int i = 0; i < kWarmUpRuns; ++i)
         refresh();
     const std::vector<ShownRow> warmRows = ShownRows();
-    const ProcessUsage warm = MeasureProcessUsage();
+    const ProcessUsage warm = CurrentProcessUsage();
     const ULONGLONG started = ::GetTickCount64();
 
     for (int i = kWarmUpRuns; i < kRefreshes; ++i)
         refresh();
 
     RecordProperty("refreshes_ms", std::to_string(::GetTickCount64() - started));
-    ExpectNoGrowth(warm, MeasureProcessUsage());
+    ExpectNoGrowth(warm, CurrentProcessUsage());
     EXPECT_EQ(ShownRows(), warmRows);
     EXPECT_EQ(scm.openHandleCount(), 0u) << "manager or service handles left open";
 }
@@ -128,11 +128,11 @@ TEST_F(LongRunTest, AHundredStartsAndStopsKeepHandlesAndPrivateBytesLevel)
             command(i);
     };
     commands(0, kWarmUpRuns);
-    const ProcessUsage warm = MeasureProcessUsage();
+    const ProcessUsage warm = CurrentProcessUsage();
     commands(kWarmUpRuns, kCommands);
 
     EXPECT_EQ(wrongOutcomes, 0) << "commands whose service did not end where it should";
-    ExpectNoGrowth(warm, MeasureProcessUsage());
+    ExpectNoGrowth(warm, CurrentProcessUsage());
     EXPECT_EQ(scm.openHandleCount(), 0u) << "manager or service handles left open";
 }
 
