@@ -26,6 +26,10 @@ constexpr DWORD kCloseDuringWaitLimitMs = 5000;
 // Long enough that the about box is opened and closed again well inside it.
 constexpr DWORD kAboutBoxOpenMs = 3 * kWaitStepMs;
 
+// Every service here hints 2 s, so a wait cycle is 2 s and the bar's maximum 2.
+constexpr char kWaitHint[] = "--wait-hint 2000";
+constexpr int kBarMaximum = 2;
+
 constexpr char kAboutBoxClass[] = "#32770";
 constexpr char kCrashHandler[] = "winedbg.exe";
 
@@ -59,8 +63,9 @@ HWND AboutBoxOf(const VeskProcess& process)
 // user reads the about box, or closes the window.
 class InterruptedWaitTest : public VeskTest {
 protected:
-    // Starts Vesk, selects the service and clicks Start; returns once Vesk waits, with the
-    // position of the first status text the click set.
+    // Starts Vesk, selects the service and clicks Start; returns, with the position of the
+    // first status text the click set, once the manager has taken the start and Vesk polls
+    // it: the bar is paced by the service's hint only from then on.
     void StartWaitingOn(const RegisteredService& service, std::size_t& clickAt)
     {
         ASSERT_NO_FATAL_FAILURE(StartVesk());
@@ -70,6 +75,9 @@ protected:
         ASSERT_TRUE(statusLog().WaitForText(texts::kStarting, clickAt, kE2eTimeoutMs));
         ASSERT_TRUE(PollUntil([&] { return window().WaitPanelVisible(); }, kE2eTimeoutMs))
             << "the wait panel never showed";
+        ASSERT_TRUE(PollUntil([&] { return window().ProgressMaximum() == kBarMaximum; },
+                              kE2eTimeoutMs))
+            << "the bar never took the service's wait hint";
     }
 
     // The status texts from this position on.
@@ -83,7 +91,7 @@ protected:
 TEST_F(InterruptedWaitTest, TheManagerEndingDuringTheWaitFailsTheCommandAndTheWindowStays)
 {
     RegisteredService service(UniqueDisplayName("ManagerEnds"),
-                              "--start-pending-ms forever --wait-hint 2000");
+                              std::string("--start-pending-ms forever ") + kWaitHint);
     std::size_t clickAt = 0;
     ASSERT_NO_FATAL_FAILURE(StartWaitingOn(service, clickAt));
 
@@ -120,7 +128,7 @@ TEST_F(InterruptedWaitTest, TheManagerEndingDuringTheWaitFailsTheCommandAndTheWi
 TEST_F(InterruptedWaitTest, TheAboutBoxHoldsTheWaitUntilClosedThenTheStartEndsNormally)
 {
     RegisteredService service(UniqueDisplayName("AboutDuringWait"),
-                              "--start-pending-ms 4000 --wait-hint 2000");
+                              std::string("--start-pending-ms 4000 ") + kWaitHint);
     std::size_t clickAt = 0;
     ASSERT_NO_FATAL_FAILURE(StartWaitingOn(service, clickAt));
 
@@ -154,7 +162,7 @@ TEST_F(InterruptedWaitTest, TheAboutBoxHoldsTheWaitUntilClosedThenTheStartEndsNo
 TEST_F(InterruptedWaitTest, ClosingTheWindowDuringTheWaitEndsVeskCleanlyWithinSeconds)
 {
     RegisteredService service(UniqueDisplayName("CloseDuringWait"),
-                              "--start-pending-ms forever --wait-hint 2000");
+                              std::string("--start-pending-ms forever ") + kWaitHint);
     std::size_t clickAt = 0;
     ASSERT_NO_FATAL_FAILURE(StartWaitingOn(service, clickAt));
     const std::vector<DWORD> crashHandlersBefore = ProcessesNamed(kCrashHandler);
