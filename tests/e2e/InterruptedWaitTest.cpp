@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,8 @@ constexpr DWORD kWaitStepMs = 1000;
 // "Within a few seconds": the wait's next second, the end of the command, and Wine taking
 // a GUI process down.
 constexpr DWORD kCloseDuringWaitLimitMs = 5000;
-// Long enough that the about box is opened and closed again well inside it.
+// How long the about box stays open after the service runs: past a whole wait cycle, so a
+// wait that went on under the box would have reported by then.
 constexpr DWORD kAboutBoxOpenMs = 3 * kWaitStepMs;
 
 // Every service here hints 2 s, so a wait cycle is 2 s and the bar's maximum 2.
@@ -98,7 +100,7 @@ TEST_F(InterruptedWaitTest, TheManagerEndingDuringTheWaitFailsTheCommandAndTheWi
     ServiceManagerOutage outage;
     ASSERT_TRUE(outage.Begin());
     std::size_t outcome = 0;
-    const bool failed =
+    const auto failed =
         statusLog().WaitForText(service.KeyName() + texts::kFailedToStart, clickAt,
                                 kE2eTimeoutMs, &outcome);
     // Whatever happened, the rest of the run needs a manager and this service gone.
@@ -108,7 +110,8 @@ TEST_F(InterruptedWaitTest, TheManagerEndingDuringTheWaitFailsTheCommandAndTheWi
     ASSERT_TRUE(failed);
     ASSERT_TRUE(managerBack);
 
-    // The selected service's line follows as after any command, from the new manager.
+    // The selected service's line follows as after any command, with whatever state could
+    // be read while no manager ran.
     ASSERT_TRUE(statusLog().WaitForTextStartingWith(SelectionLinePrefix(service.KeyName()),
                                                     outcome + 1, kE2eTimeoutMs));
     EXPECT_THAT(TextsFrom(clickAt),
