@@ -35,28 +35,10 @@ constexpr int kBarMaximum = 2;
 constexpr char kAboutBoxClass[] = "#32770";
 constexpr char kCrashHandler[] = "winedbg.exe";
 
-std::string WindowCaption(HWND hwnd)
-{
-    char caption[256] = {};
-    ::GetWindowTextA(hwnd, caption, sizeof caption);
-    return caption;
-}
-
-std::string WindowClass(HWND hwnd)
-{
-    char name[256] = {};
-    ::GetClassNameA(hwnd, name, sizeof name);
-    return name;
-}
-
 // The about box Vesk shows, or null.
 HWND AboutBoxOf(const VeskProcess& process)
 {
-    for (HWND hwnd : process.VisibleWindows()) {
-        if (WindowClass(hwnd) == kAboutBoxClass && WindowCaption(hwnd) == texts::kAboutCaption)
-            return hwnd;
-    }
-    return nullptr;
+    return process.VisibleWindow(kAboutBoxClass, texts::kAboutCaption);
 }
 
 } // namespace

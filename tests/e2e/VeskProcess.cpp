@@ -40,6 +40,13 @@ std::string ClassOf(HWND hwnd)
     return name;
 }
 
+std::string CaptionOf(HWND hwnd)
+{
+    char caption[256] = {};
+    ::GetWindowTextA(hwnd, caption, sizeof caption);
+    return caption;
+}
+
 } // namespace
 
 std::vector<HWND> VeskMainWindows()
@@ -102,6 +109,15 @@ std::vector<HWND> VeskProcess::VisibleWindows() const
             windows.push_back(hwnd);
     }
     return windows;
+}
+
+HWND VeskProcess::VisibleWindow(const std::string& className, const std::string& caption) const
+{
+    for (HWND hwnd : VisibleWindows()) {
+        if (ClassOf(hwnd) == className && CaptionOf(hwnd) == caption)
+            return hwnd;
+    }
+    return nullptr;
 }
 
 ::testing::AssertionResult VeskProcess::WaitForMainWindow(DWORD timeoutMs,

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "ui/Handles.h"
@@ -29,6 +30,8 @@ public:
 
     // The visible top-level windows this process owns, of any class.
     std::vector<HWND> VisibleWindows() const;
+    // The visible top-level window of this process with this class and caption, or null.
+    HWND VisibleWindow(const std::string& className, const std::string& caption) const;
     // Waits until this process shows a Vesk main window; fails with what it shows instead.
     ::testing::AssertionResult WaitForMainWindow(DWORD timeoutMs, HWND& mainWindow) const;
     // Waits until the process has ended and checks that it ended with this exit code.
