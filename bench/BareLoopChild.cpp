@@ -16,7 +16,7 @@ int RunBareLoopChild()
 {
     // The process's first connection also binds advapi32 to the manager; the benchmark's own
     // process did that long before it times anything, so this one does it untimed as well.
-    std::vector<std::string> warmUp;
+    std::vector<TEnumeratedService> warmUp;
     EnumerateServiceDisplayNames("", SERVICE_WIN32, SERVICE_STATE_ALL, warmUp);
 
     size_t listed = 0;

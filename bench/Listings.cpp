@@ -16,11 +16,12 @@ constexpr DWORD kBlockSlackBytes = 4096;
 
 size_t ListThroughServiceLayer()
 {
-    std::vector<std::string> displayNames;
-    EnumerateServiceDisplayNames("", SERVICE_WIN32, SERVICE_STATE_ALL, displayNames);
+    std::vector<TEnumeratedService> listed;
+    EnumerateServiceDisplayNames("", SERVICE_WIN32, SERVICE_STATE_ALL, listed);
     size_t withState = 0;
-    for (const std::string& displayName : displayNames) {
-        const std::string keyName = LookupServiceKeyName("", displayName);
+    for (const TEnumeratedService& entry : listed) {
+        const std::string keyName =
+            LookupServiceKeyName("", entry.DisplayName).empty() ? std::string() : entry.KeyName;
         if (QueryServiceState("", keyName) != 0)
             ++withState;
     }

@@ -9,6 +9,20 @@ void SystemPacer::ProcessMessages() { application_.ProcessMessages(); }
 
 ULONGLONG SystemPacer::NowMilliseconds() { return ::GetTickCount64(); }
 
+namespace {
+
+BOOL CALLBACK PressOkOfMessageBox(HWND hwnd, LPARAM)
+{
+    char className[16] = {};
+    ::GetClassNameA(hwnd, className, sizeof className);
+    // The dialog class, which on this thread only message boxes use.
+    if (lstrcmpA(className, "#32770") == 0)
+        ::PostMessageA(hwnd, WM_COMMAND, IDOK, 0);
+    return TRUE;
+}
+
+} // namespace
+
 FormEnvironment SystemFormEnvironment(Pacer& pacer)
 {
     return FormEnvironment{
@@ -25,5 +39,8 @@ FormEnvironment SystemFormEnvironment(Pacer& pacer)
             [](const char* text, const char* caption, UINT style) {
                 ::MessageBoxA(nullptr, text, caption, style);
             },
+        .closeMessageBoxes =
+            [] { ::EnumThreadWindows(::GetCurrentThreadId(), PressOkOfMessageBox, 0); },
+        .frameInsets = ui::DwmFrameInsetsReader(),
     };
 }

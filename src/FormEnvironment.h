@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "ServiceManagerApi.h"
+#include "ui/VisibleFrame.h"
 
 namespace ui {
 class Application;
@@ -27,10 +28,15 @@ struct FormEnvironment {
     std::function<RECT()> workArea;
     std::function<DWORD()> fileVersionMS;
     std::function<void(const char* text, const char* caption, UINT style)> messageBox;
+    // Closes every message box this thread shows, as its OK button would.
+    std::function<void()> closeMessageBoxes;
+    // Where the window's visible frame lies inside its rectangle; none: nowhere else.
+    ui::FrameInsetsReader frameInsets = {};
 };
 
 // The real platform: advapi32, Sleep and the application's message processing, the primary
-// monitor's work area, the executable's own version record, MessageBoxA.
+// monitor's work area, the executable's own version record, MessageBoxA, the desktop window
+// manager's frame bounds.
 class SystemPacer final : public Pacer {
 public:
     explicit SystemPacer(ui::Application& application) : application_(application) {}

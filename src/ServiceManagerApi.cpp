@@ -16,6 +16,13 @@ public:
         return ::EnumServicesStatusA(manager, serviceType, serviceState, services, bufferSize,
                                      bytesNeeded, servicesReturned, resumeHandle);
     }
+    BOOL EnumServicesStatusW(SC_HANDLE manager, DWORD serviceType, DWORD serviceState,
+                             ENUM_SERVICE_STATUSW* services, DWORD bufferSize, DWORD* bytesNeeded,
+                             DWORD* servicesReturned, DWORD* resumeHandle) const override
+    {
+        return ::EnumServicesStatusW(manager, serviceType, serviceState, services, bufferSize,
+                                     bytesNeeded, servicesReturned, resumeHandle);
+    }
     BOOL GetServiceKeyNameA(SC_HANDLE manager, const char* displayName, char* serviceName,
                             DWORD* length) const override
     {

@@ -15,6 +15,11 @@ public:
                                      ENUM_SERVICE_STATUSA* services, DWORD bufferSize,
                                      DWORD* bytesNeeded, DWORD* servicesReturned,
                                      DWORD* resumeHandle) const = 0;
+    // The one wide entry point: the witness of what the ANSI listing folded.
+    virtual BOOL EnumServicesStatusW(SC_HANDLE manager, DWORD serviceType, DWORD serviceState,
+                                     ENUM_SERVICE_STATUSW* services, DWORD bufferSize,
+                                     DWORD* bytesNeeded, DWORD* servicesReturned,
+                                     DWORD* resumeHandle) const = 0;
     virtual BOOL GetServiceKeyNameA(SC_HANDLE manager, const char* displayName, char* serviceName,
                                     DWORD* length) const = 0;
     virtual SC_HANDLE OpenServiceA(SC_HANDLE manager, const char* serviceName,

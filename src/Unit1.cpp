@@ -11,6 +11,7 @@ TFormSControl* FormSControl = nullptr;
 TFormSControl::TFormSControl(ui::Application& application, const FormEnvironment& environment)
     : application_(application), environment_(environment)
 {
+    SetFrameInsetsReader(environment_.frameInsets);
 }
 
 void TFormSControl::Create(HINSTANCE instance)
@@ -26,7 +27,8 @@ void TFormSControl::FormCreate()
     StringGridServiceList.SetCell(1, 0, texts::kHeaderState);
 
     // The work area's width and height serve as coordinates: flush in the bottom-right
-    // corner when the work area starts at the screen's top-left corner.
+    // corner when the work area starts at the screen's top-left corner. Left, top and the
+    // size are those of the frame the user sees.
     const RECT area = environment_.workArea();
     SetLeft((area.right - area.left) - Width());
     SetTop((area.bottom - area.top) - Height());
@@ -59,12 +61,14 @@ void TFormSControl::ToolButton4Click()
 }
 
 // Destroying the window under a handler that is still running its own loop would pull the
-// controls away from under it. So a close asked for then is held: a start or stop wait ends
-// at its next second, and the window closes once the last such handler has returned.
+// controls away from under it. So a close asked for then is held only until those loops end:
+// the about boxes close as their OK button would, a start or stop wait ends at its next
+// second, and the window closes once the last such handler has returned.
 void TFormSControl::OnCloseRequest()
 {
     if (modalDepth_ > 0) {
         closeRequested_ = true;
+        environment_.closeMessageBoxes();
         return;
     }
     ui::Form::OnCloseRequest();

@@ -11,23 +11,30 @@ void TFormSControl::ToolButton3Click() { RefreshServiceList(); }
 void TFormSControl::RefreshServiceList()
 {
     const ServiceManagerApi& scm = environment_.serviceManager;
-    std::vector<std::string> displayNames;
-    EnumerateServiceDisplayNames("", SERVICE_WIN32, SERVICE_STATE_ALL, displayNames, scm);
-    if (displayNames.empty()) {
+    std::vector<TEnumeratedService> listed;
+    EnumerateServiceDisplayNames("", SERVICE_WIN32, SERVICE_STATE_ALL, listed, scm);
+    if (listed.empty()) {
         Services.clear();
         return;
     }
 
-    std::vector<TServiceItem> items(displayNames.size());
+    std::vector<TServiceItem> items(listed.size());
     for (size_t i = 0; i < items.size(); ++i) {
-        items[i].DisplayName = std::move(displayNames[i]);
-        items[i].KeyName = LookupServiceKeyName("", items[i].DisplayName, scm);
+        items[i].DisplayName = std::move(listed[i].DisplayName);
+        // Two display names that the code page folds into one look up the same service; the
+        // key the manager listed in this very entry names the row's own. A failed lookup
+        // still leaves the row without a key.
+        const bool found = !LookupServiceKeyName("", items[i].DisplayName, scm).empty();
+        items[i].KeyName = found ? std::move(listed[i].KeyName) : std::string();
         items[i].State = QueryServiceState("", items[i].KeyName, scm);
     }
     Services = std::move(items);
 
     StatusBar.SetSimpleText(texts::kUpdatingList);
     StatusBar.Repaint();
+    // Disabling the grid takes the keyboard focus away, and enabling it does not bring the
+    // focus back: the list would ignore every key until clicked.
+    const bool gridHadFocus = StringGridServiceList.Focused();
     StringGridServiceList.SetEnabled(false);
     const int count = int(Services.size());
     StringGridServiceList.SetRowCount(count + 1);
@@ -36,6 +43,8 @@ void TFormSControl::RefreshServiceList()
         StringGridServiceList.SetCell(1, i + 1, ServiceStateText(Services[size_t(i)].State));
     }
     StringGridServiceList.SetEnabled(true);
+    if (gridHadFocus)
+        StringGridServiceList.SetFocus();
     StatusBar.SetSimpleText(texts::kFinishedList);
     StatusBar.Repaint();
 }

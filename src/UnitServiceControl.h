@@ -12,10 +12,18 @@
 // connection, closes every handle it opened before returning, and reports failure only
 // through its result: false, state 0 or an empty text. Nothing is cached between calls.
 
-// Appends the display names of the matching services to names, in the manager's order.
-// True when the manager was opened, whatever the enumeration then gave.
+// One entry of the listing: the display name, and the key name the manager listed beside
+// it, or empty when the ANSI entry points would take that key to another service (see
+// ForgetKeyNamesTheCodePageFolds).
+struct TEnumeratedService {
+    std::string DisplayName;
+    std::string KeyName;
+};
+
+// Appends the matching services to services, in the manager's order. True when the manager
+// was opened, whatever the enumeration then gave.
 bool EnumerateServiceDisplayNames(const std::string& machineName, DWORD serviceType,
-                                  DWORD serviceState, std::vector<std::string>& names,
+                                  DWORD serviceState, std::vector<TEnumeratedService>& services,
                                   const ServiceManagerApi& scm = SystemServiceManager());
 
 // The key name of the service with this display name; empty when the lookup fails.

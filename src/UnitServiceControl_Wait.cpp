@@ -54,14 +54,27 @@ bool SleepThroughCycle(DWORD seconds, ServiceWaitHost& host)
     return true;
 }
 
+// What ends a wait: the state it waits for, and a state that says the request has come to
+// nothing (0 for none).
+struct WaitEnd {
+    DWORD targetState;
+    DWORD failedState;
+
+    bool reached(const SERVICE_STATUS& status) const
+    {
+        return status.dwCurrentState == targetState ||
+               (failedState != 0 && status.dwCurrentState == failedState);
+    }
+};
+
 // Polls once per cycle, each cycle as long as the service's last wait hint in whole seconds
-// plus one, until the target shows, a query fails, the check point falls, the service stalls
-// or the window closes. The outcome is whatever lastSeen holds then.
-void WaitWithProgress(SC_HANDLE service, DWORD targetState, SERVICE_STATUS& lastSeen,
+// plus one, until the target or the failed state shows, a query fails, the check point
+// falls, the service stalls or the window closes. The outcome is whatever lastSeen holds then.
+void WaitWithProgress(SC_HANDLE service, WaitEnd end, SERVICE_STATUS& lastSeen,
                       ServiceWaitHost& host, const ServiceManagerApi& scm)
 {
     StallWatch watch(lastSeen, host.NowMilliseconds());
-    while (lastSeen.dwCurrentState != targetState) {
+    while (!end.reached(lastSeen)) {
         const DWORD previousCheckPoint = lastSeen.dwCheckPoint;
         if (!SleepThroughCycle(lastSeen.dwWaitHint / kSecond, host))
             return;
@@ -82,8 +95,8 @@ void WaitWithProgress(SC_HANDLE service, DWORD targetState, SERVICE_STATUS& last
 // status, and says whether the manager accepted the request.
 template <class Request>
 bool RequestAndWait(const std::string& machineName, const std::string& keyName,
-                    DWORD serviceAccess, DWORD targetState, Request request,
-                    ServiceWaitHost& host, const ServiceManagerApi& scm)
+                    DWORD serviceAccess, WaitEnd end, Request request, ServiceWaitHost& host,
+                    const ServiceManagerApi& scm)
 {
     SERVICE_STATUS lastSeen{};
     ScHandle manager(scm, scm.OpenSCManagerA(machineName.c_str(), nullptr, SC_MANAGER_CONNECT));
@@ -97,10 +110,10 @@ bool RequestAndWait(const std::string& machineName, const std::string& keyName,
         SERVICE_STATUS first{};
         if (scm.QueryServiceStatus(service.get(), &first)) {
             lastSeen = first;
-            WaitWithProgress(service.get(), targetState, lastSeen, host, scm);
+            WaitWithProgress(service.get(), end, lastSeen, host, scm);
         }
     }
-    return lastSeen.dwCurrentState == targetState;
+    return lastSeen.dwCurrentState == end.targetState;
 }
 
 } // namespace
@@ -111,8 +124,10 @@ bool StartServiceAndWait(const std::string& machineName, const std::string& keyN
     auto start = [&scm](SC_HANDLE service, SERVICE_STATUS&) {
         return scm.StartServiceA(service, 0, nullptr) != FALSE;
     };
+    // Once the manager has taken a start, it shows the service stopped only when the
+    // service has ended: the start has failed, however its check point stands.
     return RequestAndWait(machineName, keyName, SERVICE_START | SERVICE_QUERY_STATUS,
-                          SERVICE_RUNNING, start, host, scm);
+                          WaitEnd{SERVICE_RUNNING, SERVICE_STOPPED}, start, host, scm);
 }
 
 bool StopServiceAndWait(const std::string& machineName, const std::string& keyName,
@@ -123,6 +138,7 @@ bool StopServiceAndWait(const std::string& machineName, const std::string& keyNa
     auto stop = [&scm](SC_HANDLE service, SERVICE_STATUS& lastSeen) {
         return scm.ControlService(service, SERVICE_CONTROL_STOP, &lastSeen) != FALSE;
     };
+    // A service may still show itself running for a moment after it has taken the stop.
     return RequestAndWait(machineName, keyName, SERVICE_STOP | SERVICE_QUERY_STATUS,
-                          SERVICE_STOPPED, stop, host, scm);
+                          WaitEnd{SERVICE_STOPPED, 0}, stop, host, scm);
 }

@@ -6,6 +6,7 @@
 #include "UserTexts.h"
 #include "ui/Application.h"
 #include "ui/Handles.h"
+#include "ui/SystemLibrary.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ constexpr char kInstanceMutexName[] = "Vesk";
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand)
 {
+    ui::RestrictDllSearchToSystemFolder();
     // Another copy holds the mutex: end quietly, leaving that copy as it is. The name has
     // no namespace prefix, so it guards the login's own session only.
     if (ui::KernelHandle running{::OpenMutexA(MUTEX_ALL_ACCESS, FALSE, kInstanceMutexName)})

@@ -15,7 +15,7 @@ vesk_start_xvfb
 vesk_make_prefix &
 prefix_job=$!
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=OFF \
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=OFF -DVESK_BENCHMARK=ON \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >/dev/null
 # Only the table goes to standard output.
 cmake --build "$build" --target vesk_bench >&2

@@ -24,7 +24,7 @@ build_variant() {
     local ubsan=OFF
     [ "$1" = ubsan ] && ubsan=ON
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" -DVESK_UBSAN=$ubsan >/dev/null
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" -DVESK_UBSAN=$ubsan -DVESK_BENCHMARK=ON >/dev/null
     cmake --build "$build"
 }
 

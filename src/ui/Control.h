@@ -28,6 +28,7 @@ public:
     // for the message loop.
     void Repaint();
     void SetFocus();
+    bool Focused() const { return hwnd_ && ::GetFocus() == hwnd_; }
 
     virtual std::optional<LRESULT> OnCommand(WORD /*code*/, WORD /*id*/) { return std::nullopt; }
     // The notification points at the structure its code names; a control reads only the

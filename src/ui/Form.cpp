@@ -191,10 +191,18 @@ void Form::OnWindowPosChanging(WINDOWPOS& position) const
     monitor.cbSize = sizeof(monitor);
     if (!::GetMonitorInfoA(::MonitorFromRect(&target, MONITOR_DEFAULTTONEAREST), &monitor))
         return;
+    // The edges that snap are those the user sees.
     const RECT& area = monitor.rcWork;
-    position.x = Snap(position.x, width, area.left, area.right, settings_.snapDistance);
-    position.y = Snap(position.y, height, area.top, area.bottom, settings_.snapDistance);
+    const FrameInsets insets = Insets();
+    position.x = Snap(position.x + insets.left, width - insets.left - insets.right, area.left,
+                      area.right, settings_.snapDistance) -
+                 insets.left;
+    position.y = Snap(position.y + insets.top, height - insets.top - insets.bottom, area.top,
+                      area.bottom, settings_.snapDistance) -
+                 insets.top;
 }
+
+FrameInsets Form::Insets() const { return frameInsets_ ? frameInsets_(hwnd()) : FrameInsets{}; }
 
 // Top-aligned controls stack from the top, bottom-aligned ones from the bottom, and a
 // client-aligned control takes what is left between them.
@@ -234,27 +242,33 @@ std::string Form::Caption() const
     return text;
 }
 
-int Form::Left() const { return WindowRect(hwnd()).left; }
-int Form::Top() const { return WindowRect(hwnd()).top; }
+int Form::Left() const { return WindowRect(hwnd()).left + Insets().left; }
+int Form::Top() const { return WindowRect(hwnd()).top + Insets().top; }
 int Form::Width() const
 {
     const RECT r = WindowRect(hwnd());
-    return r.right - r.left;
+    const FrameInsets insets = Insets();
+    return r.right - r.left - insets.left - insets.right;
 }
 int Form::Height() const
 {
     const RECT r = WindowRect(hwnd());
-    return r.bottom - r.top;
+    const FrameInsets insets = Insets();
+    return r.bottom - r.top - insets.top - insets.bottom;
 }
 
 void Form::SetLeft(int left)
 {
-    ::SetWindowPos(hwnd(), nullptr, left, Top(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT r = WindowRect(hwnd());
+    ::SetWindowPos(hwnd(), nullptr, left - Insets().left, r.top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Form::SetTop(int top)
 {
-    ::SetWindowPos(hwnd(), nullptr, Left(), top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT r = WindowRect(hwnd());
+    ::SetWindowPos(hwnd(), nullptr, r.left, top - Insets().top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 int Form::ClientWidth() const

@@ -8,6 +8,7 @@
 
 #include "Control.h"
 #include "Handles.h"
+#include "VisibleFrame.h"
 
 namespace ui {
 
@@ -45,6 +46,8 @@ public:
 
     void SetCaption(const std::string& caption);
     std::string Caption() const;
+    // Position and size of the frame the user sees, which on Windows 10 and later lies
+    // inside the window's rectangle (see SetFrameInsetsReader).
     int Left() const;
     int Top() const;
     int Width() const;
@@ -56,6 +59,10 @@ public:
 
     // Asks the window to close, as its close box does.
     void Close();
+
+    // Where the visible frame lies inside the window's rectangle; without a reader, the
+    // two are the same.
+    void SetFrameInsetsReader(FrameInsetsReader reader) { frameInsets_ = std::move(reader); }
 
     // The control that takes the focus whenever the form is activated.
     void SetActiveControl(Control* control) { activeControl_ = control; }
@@ -82,12 +89,14 @@ private:
     void OnActivate(WPARAM wParam);
     void OnGetMinMaxInfo(MINMAXINFO& info) const;
     void OnWindowPosChanging(WINDOWPOS& position) const;
+    FrameInsets Insets() const;
 
     WindowHandle window_;
     FontHandle font_;
     FormSettings settings_;
     std::vector<Control*> aligned_;
     Control* activeControl_ = nullptr;
+    FrameInsetsReader frameInsets_;
 };
 
 } // namespace ui

@@ -45,6 +45,9 @@ struct GdiObjectTraits {
 struct ImageListTraits {
     static void close(HIMAGELIST h) { ::ImageList_Destroy(h); }
 };
+struct ModuleTraits {
+    static void close(HMODULE h) { ::FreeLibrary(h); }
+};
 struct WindowTraits {
     static void close(HWND h) { ::DestroyWindow(h); }
 };
@@ -53,6 +56,7 @@ using KernelHandle = UniqueHandle<HANDLE, KernelHandleTraits>;
 using FontHandle = UniqueHandle<HFONT, GdiObjectTraits>;
 using BrushHandle = UniqueHandle<HBRUSH, GdiObjectTraits>;
 using ImageListHandle = UniqueHandle<HIMAGELIST, ImageListTraits>;
+using ModuleHandle = UniqueHandle<HMODULE, ModuleTraits>;
 using WindowHandle = UniqueHandle<HWND, WindowTraits>;
 
 } // namespace ui

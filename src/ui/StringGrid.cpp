@@ -133,7 +133,9 @@ std::optional<LRESULT> StringGrid::OnNotify(UINT code, LPARAM notification)
         OnItemChanged(*reinterpret_cast<const NMLISTVIEW*>(notification));
         return 0;
     case LVN_ODFINDITEMA:
-        // The list view's own type-to-find stays off: the form searches on its own.
+    case LVN_ODFINDITEMW:
+        // The list view's own type-to-find stays off: the form searches on its own. Some
+        // list views ask in the wide form whatever their parent's notify format is.
         return -1;
     default:
         return std::nullopt;
@@ -148,7 +150,7 @@ LRESULT StringGrid::ServeText(NMLVDISPINFOA& info) const
         ::lstrcpynA(item.pszText, text.c_str(), item.cchTextMax);
     }
     if (item.mask & LVIF_IMAGE)
-        item.iImage = -1;
+        item.iImage = I_IMAGENONE;
     return 0;
 }
 
@@ -187,17 +189,31 @@ void StringGrid::RestoreSelection()
         SelectItem(row_ - 1);
 }
 
+// The list view is a Unicode window: a typed character arrives as a UTF-16 code unit. The
+// key-press event deals in bytes of the ANSI code page; a character the code page can't
+// carry as one byte matches no name and raises no event.
+void StringGrid::OnChar(WPARAM typed)
+{
+    if (!onKeyPress)
+        return;
+    const wchar_t unit = wchar_t(typed);
+    char bytes[2] = {};
+    BOOL usedDefault = FALSE;
+    const int length = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, &unit, 1, bytes,
+                                             sizeof bytes, nullptr, &usedDefault);
+    if (length != 1 || usedDefault)
+        return;
+    char key = bytes[0];
+    onKeyPress(key);
+}
+
 LRESULT CALLBACK StringGrid::SubclassProcedure(HWND hwnd, UINT message, WPARAM wParam,
                                                LPARAM lParam, UINT_PTR, DWORD_PTR self)
 {
     auto& grid = *reinterpret_cast<StringGrid*>(self);
     switch (message) {
     case WM_CHAR:
-        if (grid.onKeyPress) {
-            char key = char(wParam);
-            grid.onKeyPress(key);
-            wParam = WPARAM(static_cast<unsigned char>(key));
-        }
+        grid.OnChar(wParam);
         break;
     case kRestoreSelection:
         grid.RestoreSelection();

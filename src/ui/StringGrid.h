@@ -48,6 +48,7 @@ private:
     LRESULT ServeText(NMLVDISPINFOA& info) const;
     LRESULT OnCustomDraw(NMLVCUSTOMDRAW& draw);
     void OnItemChanged(const NMLISTVIEW& change);
+    void OnChar(WPARAM typed);
     void RestoreSelection();
     void SelectItem(int item);
     void SetRowHeight(int height);

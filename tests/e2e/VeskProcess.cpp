@@ -59,19 +59,24 @@ std::vector<HWND> VeskMainWindows()
     return windows;
 }
 
-VeskProcess VeskProcess::Start() { return VeskProcess(false); }
+VeskProcess VeskProcess::Start() { return VeskProcess(PathBesideThisExecutable("Vesk.exe"), false); }
 
-VeskProcess VeskProcess::StartSuspended() { return VeskProcess(true); }
-
-VeskProcess::VeskProcess(bool suspended)
+VeskProcess VeskProcess::StartSuspended()
 {
-    const std::string path = PathBesideThisExecutable("Vesk.exe");
+    return VeskProcess(PathBesideThisExecutable("Vesk.exe"), true);
+}
+
+VeskProcess VeskProcess::StartFrom(const std::string& path) { return VeskProcess(path, false); }
+
+VeskProcess::VeskProcess(const std::string& path, bool suspended)
+{
+    const std::string folder = path.substr(0, path.find_last_of("\\/"));
     std::string commandLine = "\"" + path + "\"";
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION created{};
     if (!::CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                          suspended ? CREATE_SUSPENDED : 0, nullptr, nullptr, &startup,
+                          suspended ? CREATE_SUSPENDED : 0, nullptr, folder.c_str(), &startup,
                           &created))
         throw std::runtime_error("CreateProcessA(\"" + path + "\") failed with error " +
                                  std::to_string(::GetLastError()));

@@ -17,6 +17,8 @@ public:
     static VeskProcess Start();
     // Starts Vesk.exe with its first thread, its UI thread, held until Resume().
     static VeskProcess StartSuspended();
+    // Starts a copy of Vesk.exe elsewhere, in its own folder as its working folder.
+    static VeskProcess StartFrom(const std::string& path);
 
     VeskProcess(VeskProcess&&) = default;
     ~VeskProcess();
@@ -42,7 +44,7 @@ public:
     ::testing::AssertionResult Close(DWORD timeoutMs) const;
 
 private:
-    explicit VeskProcess(bool suspended);
+    VeskProcess(const std::string& path, bool suspended);
 
     ui::KernelHandle process_;
     ui::KernelHandle thread_;

@@ -48,7 +48,7 @@ class HostileNameTest : public RealManagerWindowTest,
 TEST_P(HostileNameTest, ShowsTheWholeNameAndWhatItsKeyNameLookupAllows)
 {
     const NameCase& c = GetParam();
-    RegisteredService service(ServiceRegistration{c.displayName, {}, c.keyNameLength});
+    RegisteredService service(ServiceRegistration{c.displayName, {}, c.keyNameLength, {}, {}});
     if (c.keyNameLength > 0) {
         ASSERT_EQ(service.KeyName().size(), c.keyNameLength);
     }

@@ -51,6 +51,20 @@ BOOL InterceptingServiceManager::EnumServicesStatusA(SC_HANDLE manager, DWORD se
     return result;
 }
 
+BOOL InterceptingServiceManager::EnumServicesStatusW(SC_HANDLE manager, DWORD serviceType,
+                                                     DWORD serviceState,
+                                                     ENUM_SERVICE_STATUSW* services,
+                                                     DWORD bufferSize, DWORD* bytesNeeded,
+                                                     DWORD* servicesReturned,
+                                                     DWORD* resumeHandle) const
+{
+    const BOOL result = inner_.EnumServicesStatusW(manager, serviceType, serviceState, services,
+                                                   bufferSize, bytesNeeded, servicesReturned,
+                                                   resumeHandle);
+    returned("EnumServicesStatusW", "");
+    return result;
+}
+
 BOOL InterceptingServiceManager::GetServiceKeyNameA(SC_HANDLE manager, const char* displayName,
                                                     char* serviceName, DWORD* length) const
 {

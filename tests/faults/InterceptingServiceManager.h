@@ -35,6 +35,9 @@ public:
     BOOL EnumServicesStatusA(SC_HANDLE manager, DWORD serviceType, DWORD serviceState,
                              ENUM_SERVICE_STATUSA* services, DWORD bufferSize, DWORD* bytesNeeded,
                              DWORD* servicesReturned, DWORD* resumeHandle) const override;
+    BOOL EnumServicesStatusW(SC_HANDLE manager, DWORD serviceType, DWORD serviceState,
+                             ENUM_SERVICE_STATUSW* services, DWORD bufferSize, DWORD* bytesNeeded,
+                             DWORD* servicesReturned, DWORD* resumeHandle) const override;
     BOOL GetServiceKeyNameA(SC_HANDLE manager, const char* displayName, char* serviceName,
                             DWORD* length) const override;
     SC_HANDLE OpenServiceA(SC_HANDLE manager, const char* serviceName,

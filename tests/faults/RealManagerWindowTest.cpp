@@ -38,6 +38,7 @@ TFormSControl& RealManagerWindowTest::OpenWindow()
         .fileVersionMS = [] { return DWORD(0x00000003); },
         .messageBox = [](const char* text, const char*,
                          UINT) { ADD_FAILURE() << "unexpected message box: " << text; },
+        .closeMessageBoxes = [] {},
     };
     form = std::make_unique<TFormSControl>(application, environment);
     form->Create(::GetModuleHandleA(nullptr));

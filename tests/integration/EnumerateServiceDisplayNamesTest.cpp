@@ -10,10 +10,19 @@
 
 namespace {
 
+std::vector<TEnumeratedService> ListEntriesWithServiceLayer(DWORD serviceType,
+                                                            DWORD serviceState)
+{
+    std::vector<TEnumeratedService> listed;
+    EXPECT_TRUE(EnumerateServiceDisplayNames("", serviceType, serviceState, listed));
+    return listed;
+}
+
 std::vector<std::string> ListWithServiceLayer(DWORD serviceType, DWORD serviceState)
 {
     std::vector<std::string> names;
-    EXPECT_TRUE(EnumerateServiceDisplayNames("", serviceType, serviceState, names));
+    for (const TEnumeratedService& entry : ListEntriesWithServiceLayer(serviceType, serviceState))
+        names.push_back(entry.DisplayName);
     return names;
 }
 
@@ -46,12 +55,20 @@ TEST_P(EnumerateServiceDisplayNamesFilterTest, MatchesTheManagersOwnListingInOrd
     ASSERT_TRUE(running.Start());
     ASSERT_TRUE(running.WaitForState(SERVICE_RUNNING));
 
-    const std::vector<std::string> expected =
-        DisplayNamesOf(ListServicesFromManager(filter.serviceType, filter.serviceState));
-    const std::vector<std::string> listed =
-        ListWithServiceLayer(filter.serviceType, filter.serviceState);
+    const std::vector<ListedService> fromManager =
+        ListServicesFromManager(filter.serviceType, filter.serviceState);
+    std::vector<std::string> expected;
+    for (const ListedService& service : fromManager)
+        expected.push_back(service.displayName + " / " + service.keyName);
+    const std::vector<TEnumeratedService> entries =
+        ListEntriesWithServiceLayer(filter.serviceType, filter.serviceState);
+    std::vector<std::string> listed;
+    for (const TEnumeratedService& entry : entries)
+        listed.push_back(entry.DisplayName + " / " + entry.KeyName);
 
+    // Every name here is one the code page carries, so every key is listed.
     EXPECT_EQ(listed, expected);
+    listed = ListWithServiceLayer(filter.serviceType, filter.serviceState);
     EXPECT_EQ(Occurrences(listed, running.DisplayName()), filter.listsRunning ? 1u : 0u);
     EXPECT_EQ(Occurrences(listed, stopped.DisplayName()), filter.listsStopped ? 1u : 0u);
 }
@@ -103,7 +120,7 @@ TEST_P(EnumerateManyServicesTest, ListsEveryOneOnceInTheManagersOrder)
         std::string displayName = "Vesk many " + std::to_string(i) + " ";
         displayName.resize(many.displayNameLength, 'd');
         services.push_back(std::make_unique<RegisteredService>(
-            ServiceRegistration{displayName, {}, many.keyNameLength}));
+            ServiceRegistration{displayName, {}, many.keyNameLength, {}, {}}));
     }
 
     const std::vector<std::string> listed = ListWithServiceLayer(SERVICE_WIN32, SERVICE_STATE_ALL);

@@ -23,7 +23,7 @@ class LookupServiceKeyNameLengthTest : public ::testing::TestWithParam<std::size
 TEST_P(LookupServiceKeyNameLengthTest, GivesBackTheWholeKeyName)
 {
     RegisteredService service(ServiceRegistration{
-        "Vesk lookup key of " + std::to_string(GetParam()), {}, GetParam()});
+        "Vesk lookup key of " + std::to_string(GetParam()), {}, GetParam(), {}, {}});
     ASSERT_GE(service.KeyName().size(), GetParam());
 
     EXPECT_EQ(LookupServiceKeyName("", service.DisplayName()), service.KeyName());

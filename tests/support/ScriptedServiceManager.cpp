@@ -102,6 +102,16 @@ bool MatchesStateFilter(DWORD currentState, DWORD filter)
     }
 }
 
+std::wstring WideName(const std::wstring& wide, const std::string& ansi)
+{
+    if (!wide.empty() || ansi.empty())
+        return wide;
+    std::wstring widened(ansi.size(), L'\0');
+    widened.resize(size_t(MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()),
+                                              widened.data(), int(widened.size()))));
+    return widened;
+}
+
 std::string Quoted(const char* text)
 {
     return text ? "\"" + std::string(text) + "\"" : "null";
@@ -212,12 +222,8 @@ BOOL ScriptedServiceManager::EnumServicesStatusA(SC_HANDLE manager, DWORD servic
     }
 
     EnumerationReply reply{FALSE, ERROR_SUCCESS, 0, 0, std::nullopt};
-    if (!(handle->access & SC_MANAGER_ENUMERATE_SERVICE)) {
-        reply.error = ERROR_ACCESS_DENIED;
-    } else if (serviceType == 0 || serviceState == 0 || serviceState > SERVICE_STATE_ALL) {
-        reply.error = ERROR_INVALID_PARAMETER;
-    } else if (enumeration_ == Enumeration::Refused) {
-        reply.error = enumerationRefusal_;
+    if (const DWORD refusal = listingRefusal(*handle, serviceType, serviceState)) {
+        reply.error = refusal;
     } else if (enumerations_.size() >= kEnumerationCallLimit) {
         misuses_.push_back("EnumServicesStatusA called more than " +
                            std::to_string(kEnumerationCallLimit) + " times");
@@ -242,6 +248,74 @@ BOOL ScriptedServiceManager::EnumServicesStatusA(SC_HANDLE manager, DWORD servic
     log(line + Outcome(reply.result, reply.error) + ", " + std::to_string(reply.returned) +
         " returned");
     return reply.result;
+}
+
+BOOL ScriptedServiceManager::EnumServicesStatusW(SC_HANDLE manager, DWORD serviceType,
+                                                 DWORD serviceState,
+                                                 ENUM_SERVICE_STATUSW* services, DWORD bufferSize,
+                                                 DWORD* bytesNeeded, DWORD* servicesReturned,
+                                                 DWORD* resumeHandle) const
+{
+    const DWORD resumeIn = resumeHandle ? *resumeHandle : 0;
+    const std::string line = "EnumServicesStatusW(" + HandleName(manager) + ", " +
+                             Hex(serviceType) + ", " + std::to_string(serviceState) + ", " +
+                             std::to_string(bufferSize) + " bytes, resume " +
+                             std::to_string(resumeIn) + ")";
+    const OpenHandle* handle = managerHandle(manager, "EnumServicesStatusW");
+    if (!handle || !bytesNeeded || !servicesReturned) {
+        fail(handle ? ERROR_INVALID_ADDRESS : ERROR_INVALID_HANDLE);
+        log(line + Outcome(FALSE, lastError_));
+        return FALSE;
+    }
+    *bytesNeeded = 0;
+    *servicesReturned = 0;
+    if (const DWORD refusal = listingRefusal(*handle, serviceType, serviceState)) {
+        fail(refusal);
+        log(line + Outcome(FALSE, lastError_) + ", 0 returned");
+        return FALSE;
+    }
+
+    const std::vector<const Service*> listed = matching(serviceType, serviceState);
+    std::vector<std::pair<std::wstring, std::wstring>> names;
+    DWORD total = 0;
+    for (const Service* service : listed) {
+        names.emplace_back(WideName(service->wideKeyName, service->keyName),
+                           WideName(service->wideDisplayName, service->displayName));
+        total += DWORD(sizeof(ENUM_SERVICE_STATUSW) +
+                       sizeof(wchar_t) * (names.back().first.size() + names.back().second.size() + 2));
+    }
+    if (total > bufferSize) {
+        *bytesNeeded = total;
+        fail(ERROR_MORE_DATA);
+        log(line + Outcome(FALSE, lastError_) + ", 0 returned");
+        return FALSE;
+    }
+    wchar_t* textEnd = reinterpret_cast<wchar_t*>(reinterpret_cast<char*>(services) + bufferSize);
+    auto place = [&textEnd](const std::wstring& text) {
+        textEnd -= text.size() + 1;
+        std::memcpy(textEnd, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+        return textEnd;
+    };
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        services[i].lpDisplayName = place(names[i].second);
+        services[i].lpServiceName = place(names[i].first);
+        services[i].ServiceStatus = listed[i]->status;
+    }
+    *servicesReturned = DWORD(names.size());
+    log(line + Outcome(TRUE, ERROR_SUCCESS) + ", " + std::to_string(names.size()) + " returned");
+    return TRUE;
+}
+
+DWORD ScriptedServiceManager::listingRefusal(const OpenHandle& handle, DWORD serviceType,
+                                             DWORD serviceState) const
+{
+    if (!(handle.access & SC_MANAGER_ENUMERATE_SERVICE))
+        return ERROR_ACCESS_DENIED;
+    if (serviceType == 0 || serviceState == 0 || serviceState > SERVICE_STATE_ALL)
+        return ERROR_INVALID_PARAMETER;
+    if (enumeration_ == Enumeration::Refused)
+        return enumerationRefusal_;
+    return ERROR_SUCCESS;
 }
 
 ScriptedServiceManager::EnumerationReply

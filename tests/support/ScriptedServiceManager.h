@@ -26,6 +26,11 @@ public:
     struct Service {
         std::string keyName;
         std::string displayName;
+        // The names as the wide entry points report them; empty: the ANSI names above,
+        // widened through the code page. A name the code page folds differs from its ANSI
+        // name here.
+        std::wstring wideKeyName;
+        std::wstring wideDisplayName;
         // What the enumeration lists and its filters see.
         SERVICE_STATUS status = MakeStatus(SERVICE_STOPPED);
         // Successive QueryServiceStatus replies; the last one repeats. Empty: status.
@@ -41,6 +46,9 @@ public:
     };
 
     // How EnumServicesStatusA answers a block too small for every matching service.
+    // EnumServicesStatusW answers with every matching service or, when they do not all fit,
+    // with ERROR_MORE_DATA, nothing filled and the bytes they need; it is refused as the
+    // ANSI listing is.
     enum class Enumeration {
         // ERROR_MORE_DATA with the entries that fit, the bytes the rest need and a resume
         // handle to go on from.
@@ -105,6 +113,9 @@ public:
     BOOL EnumServicesStatusA(SC_HANDLE manager, DWORD serviceType, DWORD serviceState,
                              ENUM_SERVICE_STATUSA* services, DWORD bufferSize, DWORD* bytesNeeded,
                              DWORD* servicesReturned, DWORD* resumeHandle) const override;
+    BOOL EnumServicesStatusW(SC_HANDLE manager, DWORD serviceType, DWORD serviceState,
+                             ENUM_SERVICE_STATUSW* services, DWORD bufferSize, DWORD* bytesNeeded,
+                             DWORD* servicesReturned, DWORD* resumeHandle) const override;
     BOOL GetServiceKeyNameA(SC_HANDLE manager, const char* displayName, char* serviceName,
                             DWORD* length) const override;
     SC_HANDLE OpenServiceA(SC_HANDLE manager, const char* serviceName,
@@ -133,6 +144,8 @@ private:
                                      ENUM_SERVICE_STATUSA* services, DWORD bufferSize) const;
     EnumerationReply answerLikeWine(const std::vector<const Service*>& listed,
                                     ENUM_SERVICE_STATUSA* services, DWORD bufferSize) const;
+    // Why a listing of this call is refused; ERROR_SUCCESS when it may go ahead.
+    DWORD listingRefusal(const OpenHandle& handle, DWORD serviceType, DWORD serviceState) const;
     BOOL fail(DWORD error) const;
     void log(std::string line) const;
 

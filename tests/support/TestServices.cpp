@@ -67,22 +67,42 @@ SC_HANDLE OpenManagerOrThrow()
     return manager;
 }
 
-SC_HANDLE CreateOrThrow(SC_HANDLE manager, const std::string& keyName,
-                        const std::string& displayName, const std::string& endEventName,
+std::wstring Widened(const std::string& text)
+{
+    std::wstring wide(text.size(), L'\0');
+    wide.resize(size_t(MultiByteToWideChar(CP_ACP, 0, text.data(), int(text.size()),
+                                           wide.data(), int(wide.size()))));
+    return wide;
+}
+
+std::string Narrowed(const std::wstring& text)
+{
+    std::string narrow(text.size() * 2, '\0');
+    narrow.resize(size_t(WideCharToMultiByte(CP_ACP, 0, text.data(), int(text.size()),
+                                             narrow.data(), int(narrow.size()), nullptr,
+                                             nullptr)));
+    return narrow;
+}
+
+// Through the wide entry point, so that names outside the code page are registered as
+// they are.
+SC_HANDLE CreateOrThrow(SC_HANDLE manager, const std::wstring& keyName,
+                        const std::wstring& displayName, const std::string& endEventName,
                         const std::string& arguments)
 {
     std::string binaryPath = "\"" + PathBesideThisExecutable("vesk_test_service.exe") +
                              "\" --end-event " + endEventName;
     if (!arguments.empty())
         binaryPath += " " + arguments;
-    SC_HANDLE service = CreateServiceA(manager, keyName.c_str(), displayName.c_str(),
+    SC_HANDLE service = CreateServiceW(manager, keyName.c_str(), displayName.c_str(),
                                        SERVICE_ALL_ACCESS, SERVICE_WIN32_OWN_PROCESS,
                                        SERVICE_DEMAND_START, SERVICE_ERROR_NORMAL,
-                                       binaryPath.c_str(), nullptr, nullptr, nullptr, nullptr,
-                                       nullptr);
+                                       Widened(binaryPath).c_str(), nullptr, nullptr, nullptr,
+                                       nullptr, nullptr);
     if (!service)
-        throw std::runtime_error("CreateServiceA(\"" + keyName + "\", \"" + displayName +
-                                 "\") failed with error " + std::to_string(GetLastError()));
+        throw std::runtime_error("CreateServiceW(\"" + Narrowed(keyName) + "\", \"" +
+                                 Narrowed(displayName) + "\") failed with error " +
+                                 std::to_string(GetLastError()));
     return service;
 }
 
@@ -127,19 +147,25 @@ RegisteredService::RegisteredService(const ServiceRegistration& registration)
 
 RegisteredService::RegisteredService(const ServiceRegistration& registration,
                                      const std::string& uniqueStem)
-    : keyName_(PadTo("VeskTest_" + uniqueStem, registration.keyNameLength)),
-      endEventName_("VeskTestEnd_" + uniqueStem),
-      displayName_(registration.displayName)
+    : wideKeyName_(registration.wideKeyName.empty()
+                       ? Widened(PadTo("VeskTest_" + uniqueStem, registration.keyNameLength))
+                       : registration.wideKeyName),
+      keyName_(Narrowed(wideKeyName_)),
+      endEventName_("VeskTestEnd_" + uniqueStem)
 {
+    const std::wstring wideDisplayName = registration.wideDisplayName.empty()
+                                             ? Widened(registration.displayName)
+                                             : registration.wideDisplayName;
+    displayName_ = Narrowed(wideDisplayName);
     manager_.emplace(SystemServiceManager(), OpenManagerOrThrow());
     service_.emplace(SystemServiceManager(),
-                     CreateOrThrow(manager_->get(), keyName_, displayName_, endEventName_,
+                     CreateOrThrow(manager_->get(), wideKeyName_, wideDisplayName, endEventName_,
                                    registration.arguments));
 }
 
 RegisteredService::RegisteredService(const std::string& displayName,
                                      const std::string& arguments)
-    : RegisteredService(ServiceRegistration{displayName, arguments})
+    : RegisteredService(ServiceRegistration{displayName, arguments, 0, {}, {}})
 {
 }
 
@@ -210,9 +236,10 @@ void RegisteredService::Reconnect()
     service_.reset();
     manager_.reset();
     manager_.emplace(SystemServiceManager(), OpenManagerOrThrow());
-    const SC_HANDLE service = OpenServiceA(manager_->get(), keyName_.c_str(), SERVICE_ALL_ACCESS);
+    const SC_HANDLE service =
+        OpenServiceW(manager_->get(), wideKeyName_.c_str(), SERVICE_ALL_ACCESS);
     if (!service)
-        throw std::runtime_error("OpenServiceA(\"" + keyName_ + "\") failed with error " +
+        throw std::runtime_error("OpenServiceW(\"" + keyName_ + "\") failed with error " +
                                  std::to_string(GetLastError()));
     service_.emplace(SystemServiceManager(), service);
 }

@@ -30,6 +30,11 @@ struct ServiceRegistration {
     // Pads the generated key name with letters to exactly this many characters; 0 keeps it
     // as short as it comes. Never shorter than the generated name.
     std::size_t keyNameLength = 0;
+    // Names the code page may not carry. A non-empty wide display name replaces
+    // displayName; a non-empty wide key name replaces the generated key name, and the test
+    // keeps it unique.
+    std::wstring wideDisplayName;
+    std::wstring wideKeyName;
 };
 
 // One own-process, demand-start service, created on construction (throwing
@@ -43,8 +48,12 @@ public:
     RegisteredService(const RegisteredService&) = delete;
     RegisteredService& operator=(const RegisteredService&) = delete;
 
+    // The names as the ANSI entry points give them, folded where the code page lacks a
+    // character of the registered name.
     const std::string& KeyName() const { return keyName_; }
     const std::string& DisplayName() const { return displayName_; }
+    // The key name as registered.
+    const std::wstring& WideKeyName() const { return wideKeyName_; }
 
     // Asks the manager to start the service; does not wait beyond what the manager does.
     ::testing::AssertionResult Start() const;
@@ -75,6 +84,7 @@ private:
     bool WaitForProcessGone(DWORD timeoutMs) const;
     void StopOrEnd() const;
 
+    std::wstring wideKeyName_;
     std::string keyName_;
     // Names the event by which this service's own process, and no other, can be ended.
     std::string endEventName_;

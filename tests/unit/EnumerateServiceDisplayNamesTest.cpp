@@ -32,6 +32,21 @@ std::vector<std::string> AddNumberedServices(ScriptedServiceManager& scm, int co
     return displayNames;
 }
 
+std::vector<std::string> DisplayNamesOf(const std::vector<TEnumeratedService>& services)
+{
+    std::vector<std::string> names;
+    for (const TEnumeratedService& service : services)
+        names.push_back(service.DisplayName);
+    return names;
+}
+
+// The same listing through the wide entry point, the witness of what the code page folded.
+std::string WideCall(std::string ansiCall)
+{
+    const std::string ansi = "EnumServicesStatusA";
+    return ansiCall.replace(0, ansi.size(), "EnumServicesStatusW");
+}
+
 void ExpectManagerClosed(const ScriptedServiceManager& scm)
 {
     EXPECT_THAT(scm.closedHandles(), ElementsAre(1));
@@ -75,12 +90,12 @@ TEST(EnumerateServiceDisplayNamesTest, AsksForListingRightsAndPassesMachineAndFi
         driver.status = MakeStatus(SERVICE_RUNNING);
         driver.status.dwServiceType = SERVICE_KERNEL_DRIVER;
 
-        std::vector<std::string> names;
+        std::vector<TEnumeratedService> names;
         EXPECT_TRUE(EnumerateServiceDisplayNames(c.machine, c.type, c.state, names, scm));
 
-        EXPECT_THAT(names, ElementsAreArray(c.listed));
-        EXPECT_THAT(scm.calls(),
-                    ElementsAre(c.openCall, c.enumerateCall, "CloseServiceHandle(#1)"));
+        EXPECT_THAT(DisplayNamesOf(names), ElementsAreArray(c.listed));
+        EXPECT_THAT(scm.calls(), ElementsAre(c.openCall, c.enumerateCall, WideCall(c.enumerateCall),
+                                             "CloseServiceHandle(#1)"));
         ExpectManagerClosed(scm);
     }
 }
@@ -91,11 +106,68 @@ TEST(EnumerateServiceDisplayNamesTest, AppendsInTheManagersOrderAfterWhatTheList
     scm.add("zulu", "Zulu Sync");
     scm.add("alpha", "Alpha Agent");
     scm.add("mike", "Mike Monitor");
-    std::vector<std::string> names{"already listed"};
+    std::vector<TEnumeratedService> names{{"already listed", "listed"}};
 
     EXPECT_TRUE(EnumerateServiceDisplayNames("", SERVICE_WIN32, SERVICE_STATE_ALL, names, scm));
 
-    EXPECT_THAT(names, ElementsAre("already listed", "Zulu Sync", "Alpha Agent", "Mike Monitor"));
+    EXPECT_THAT(DisplayNamesOf(names), ElementsAre("already listed", "Zulu Sync", "Alpha Agent", "Mike Monitor"));
+}
+
+// Names outside the code page reach the ANSI listing folded (ā becomes a); such a key would
+// open whichever service owns the folded name.
+TEST(EnumerateServiceDisplayNamesTest, ListsEachKeyOnlyWhenTheAnsiEntryPointsTakeItToThatService)
+{
+    struct Named {
+        const char* key;
+        const char* display;
+        const wchar_t* wideKey;     // null: the ANSI key is the real one
+        const wchar_t* wideDisplay; // null: the ANSI display name is the real one
+        const char* expectedKey;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Named> services;
+    };
+    const Case cases[] = {
+        {"names the code page carries",
+         {{"alpha", "Alpha Agent", nullptr, nullptr, "alpha"},
+          {"beta", "Caf\xE9 Beta", nullptr, nullptr, "beta"}}},
+        {"display names folded into one",
+         {{"acc_cafa_mac", "Cafa acc", nullptr, L"Caf\u0101 acc", "acc_cafa_mac"},
+          {"acc_cafa_plain", "Cafa acc", nullptr, nullptr, "acc_cafa_plain"}}},
+        {"key folded into another's key",
+         {{"acc_ka", "Folded key", L"acc_k\u0101", nullptr, ""},
+          {"acc_ka", "Exact key", nullptr, nullptr, "acc_ka"}}},
+        {"key folded, nothing else of that name",
+         {{"acc_ka", "Lone folded key", L"acc_k\u0101", nullptr, ""}}},
+        {"both names folded into another service's: no telling the two apart",
+         {{"acc_ka", "Ka acc", L"acc_k\u0101", L"K\u0101 acc", ""},
+          {"acc_ka", "Ka acc", nullptr, nullptr, ""}}},
+        {"listed in ANSI but not in the wide listing",
+         {{"gone", "Gone Between Listings", L"replacement", nullptr, ""},
+          {"stays", "Stays", nullptr, nullptr, "stays"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedServiceManager scm;
+        std::vector<std::string> expectedKeys;
+        for (const Named& named : c.services) {
+            ScriptedServiceManager::Service& service = scm.add(named.key, named.display);
+            service.wideKeyName = named.wideKey ? named.wideKey : L"";
+            service.wideDisplayName = named.wideDisplay ? named.wideDisplay : L"";
+            expectedKeys.push_back(named.expectedKey);
+        }
+        std::vector<TEnumeratedService> listed;
+
+        EXPECT_TRUE(EnumerateServiceDisplayNames("", SERVICE_WIN32, SERVICE_STATE_ALL, listed, scm));
+
+        std::vector<std::string> keys;
+        for (const TEnumeratedService& entry : listed)
+            keys.push_back(entry.KeyName);
+        EXPECT_EQ(keys, expectedKeys);
+        EXPECT_EQ(scm.countCalls("EnumServicesStatusW"), 1u);
+        ExpectManagerClosed(scm);
+    }
 }
 
 TEST(EnumerateServiceDisplayNamesTest, LeavesTheListAloneWhenTheManagerCannotBeOpened)
@@ -103,11 +175,11 @@ TEST(EnumerateServiceDisplayNamesTest, LeavesTheListAloneWhenTheManagerCannotBeO
     ScriptedServiceManager scm;
     scm.grantManagerRights(SC_MANAGER_CONNECT);
     scm.add("alpha", "Alpha Agent");
-    std::vector<std::string> names{"already listed"};
+    std::vector<TEnumeratedService> names{{"already listed", "listed"}};
 
     EXPECT_FALSE(EnumerateServiceDisplayNames("", SERVICE_WIN32, SERVICE_STATE_ALL, names, scm));
 
-    EXPECT_THAT(names, ElementsAre("already listed"));
+    EXPECT_THAT(DisplayNamesOf(names), ElementsAre("already listed"));
     EXPECT_THAT(scm.calls(), ElementsAre("OpenSCManagerA(\"\", null, 0x5) -> error 5"));
     EXPECT_THAT(scm.misuses(), IsEmpty());
 }
@@ -117,11 +189,11 @@ TEST(EnumerateServiceDisplayNamesTest, SucceedsWithNothingAddedWhenTheEnumeratio
     ScriptedServiceManager scm;
     scm.add("alpha", "Alpha Agent");
     scm.answerEnumeration(ScriptedServiceManager::Enumeration::Refused, ERROR_ACCESS_DENIED);
-    std::vector<std::string> names{"already listed"};
+    std::vector<TEnumeratedService> names{{"already listed", "listed"}};
 
     EXPECT_TRUE(EnumerateServiceDisplayNames("", SERVICE_WIN32, SERVICE_STATE_ALL, names, scm));
 
-    EXPECT_THAT(names, ElementsAre("already listed"));
+    EXPECT_THAT(DisplayNamesOf(names), ElementsAre("already listed"));
     EXPECT_EQ(scm.countCalls("EnumServicesStatusA"), 1u);
     ExpectManagerClosed(scm);
 }
@@ -130,11 +202,11 @@ TEST(EnumerateServiceDisplayNamesTest, GoesOnFromTheResumeHandleWhenWindowsPages
 {
     ScriptedServiceManager scm;
     const std::vector<std::string> all = AddNumberedServices(scm, 6000, 60);
-    std::vector<std::string> names;
+    std::vector<TEnumeratedService> names;
 
     EXPECT_TRUE(EnumerateServiceDisplayNames("", SERVICE_WIN32, SERVICE_STATE_ALL, names, scm));
 
-    EXPECT_EQ(names, all);
+    EXPECT_EQ(DisplayNamesOf(names), all);
     const auto& pages = scm.enumerations();
     ASSERT_GE(pages.size(), 3u) << "the services must not fit one block";
     EXPECT_EQ(pages.front().resumeIn, 0u);
@@ -154,11 +226,11 @@ TEST(EnumerateServiceDisplayNamesTest, StartsOverInALargerBlockWhenPagesComeWith
     ScriptedServiceManager scm;
     scm.answerEnumeration(ScriptedServiceManager::Enumeration::PagingWithoutResume);
     const std::vector<std::string> all = AddNumberedServices(scm, 6000, 60);
-    std::vector<std::string> names;
+    std::vector<TEnumeratedService> names;
 
     EXPECT_TRUE(EnumerateServiceDisplayNames("", SERVICE_WIN32, SERVICE_STATE_ALL, names, scm));
 
-    EXPECT_EQ(names, all);
+    EXPECT_EQ(DisplayNamesOf(names), all);
     const auto& tries = scm.enumerations();
     ASSERT_GE(tries.size(), 2u);
     for (std::size_t i = 1; i < tries.size(); ++i) {
@@ -176,13 +248,13 @@ TEST(EnumerateServiceDisplayNamesTest, StartsOverInADoubledBlockWhenTheNamesDidN
     ScriptedServiceManager scm;
     scm.answerEnumeration(ScriptedServiceManager::Enumeration::WineShortBuffer);
     const std::vector<std::string> all = AddNumberedServices(scm, 3000, 40);
-    std::vector<std::string> names{"already listed"};
+    std::vector<TEnumeratedService> names{{"already listed", "listed"}};
 
     EXPECT_TRUE(EnumerateServiceDisplayNames("", SERVICE_WIN32, SERVICE_STATE_ALL, names, scm));
 
     std::vector<std::string> expected{"already listed"};
     expected.insert(expected.end(), all.begin(), all.end());
-    EXPECT_EQ(names, expected);
+    EXPECT_EQ(DisplayNamesOf(names), expected);
     const auto& tries = scm.enumerations();
     ASSERT_EQ(tries.size(), 2u);
     EXPECT_EQ(tries[0].error, DWORD(ERROR_INSUFFICIENT_BUFFER));
@@ -197,11 +269,11 @@ TEST(EnumerateServiceDisplayNamesTest, StartsOverInTheBlockSizeNamedWhenNothingW
     ScriptedServiceManager scm;
     scm.answerEnumeration(ScriptedServiceManager::Enumeration::WineShortBuffer);
     const std::vector<std::string> all = AddNumberedServices(scm, 5000, 0);
-    std::vector<std::string> names;
+    std::vector<TEnumeratedService> names;
 
     EXPECT_TRUE(EnumerateServiceDisplayNames("", SERVICE_WIN32, SERVICE_STATE_ALL, names, scm));
 
-    EXPECT_EQ(names, all);
+    EXPECT_EQ(DisplayNamesOf(names), all);
     const auto& tries = scm.enumerations();
     ASSERT_EQ(tries.size(), 2u);
     EXPECT_EQ(tries[0].error, DWORD(ERROR_MORE_DATA));

@@ -204,6 +204,38 @@ TEST_P(ServiceRequestAndWaitTest, EndsWhenTheCheckPointFalls)
     }
 }
 
+// Once the manager has taken a start, it shows the service stopped only when the service has
+// ended: the start has failed. A stopping service may still show itself running a moment.
+TEST_P(ServiceRequestAndWaitTest, AStartEndsAtTheFirstStatusShowingItStoppedAStopWaitsOn)
+{
+    const bool start = GetParam().targetState == SERVICE_RUNNING;
+    struct Case {
+        const char* what;
+        std::size_t pendingReplies;
+        // What the start sees before it ends.
+        std::size_t startQueries;
+        std::size_t startSleeps;
+    };
+    const Case cases[] = {
+        {"first status", 0, 1, 0},
+        {"after a cycle, check point unchanged", 1, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bench b(GetParam());
+        b.service.queryReplies.assign(c.pendingReplies, b.pending(0, 1000));
+        b.service.queryReplies.push_back(MakeStatus(GetParam().fallbackState, 0, 1000));
+        b.service.queryReplies.push_back(b.target());
+
+        EXPECT_EQ(b.run(), !start);
+
+        const std::size_t allQueries = c.pendingReplies + 2;
+        EXPECT_EQ(b.scm.countCalls("QueryServiceStatus"), start ? c.startQueries : allQueries);
+        EXPECT_EQ(b.host.sleeps(), start ? c.startSleeps : 2 * (allQueries - 1));
+        b.expectEveryHandleClosedServiceFirst();
+    }
+}
+
 TEST_P(ServiceRequestAndWaitTest, EndsWhenAQueryFailsDuringTheWait)
 {
     Bench b(GetParam());

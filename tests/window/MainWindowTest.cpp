@@ -88,31 +88,97 @@ TEST_F(MainWindowTest, GridFillsTheSpaceBetweenToolbarAndStatusBar)
     EXPECT_EQ(grid.width, window.ClientWidth());
 }
 
+RECT WindowRectOf(HWND hwnd)
+{
+    RECT rect{};
+    ::GetWindowRect(hwnd, &rect);
+    return rect;
+}
+
+// Windows 10 and 11 draw the resize borders of this window invisible, 7 pixels wide.
+constexpr ui::FrameInsets kInvisibleBorders{7, 0, 7, 7};
+
 struct PlacementCase {
     const char* screen;
     RECT workArea;
-    int left;
-    int top;
+    ui::FrameInsets insets;
+    // Where the window's rectangle lands: its right and bottom edges.
+    int right;
+    int bottom;
 };
 
 class PlacementTest : public WindowTest, public testing::WithParamInterface<PlacementCase> {};
 
 // The work area's width and height are used as coordinates, so a task bar on the left
-// leaves the window short of the right edge by its thickness.
-TEST_P(PlacementTest, PutsTheWindowByTheWorkAreaSize)
+// leaves the window short of the right edge by its thickness. The frame the user sees is
+// what lands there.
+TEST_P(PlacementTest, PutsTheVisibleFrameByTheWorkAreaSize)
 {
     workArea = GetParam().workArea;
+    frameInsets = GetParam().insets;
     TFormSControl& window = CreateForm();
-    EXPECT_EQ(window.Left(), GetParam().left);
-    EXPECT_EQ(window.Left() + window.Width(), GetParam().left + 500);
-    EXPECT_EQ(window.Top() + window.Height(), GetParam().workArea.bottom - GetParam().workArea.top);
+
+    const RECT rect = WindowRectOf(window.hwnd());
+    EXPECT_EQ(rect.right, GetParam().right);
+    EXPECT_EQ(rect.bottom, GetParam().bottom);
+    EXPECT_EQ(rect.right - rect.left, 500);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, PlacementTest,
-    testing::Values(PlacementCase{"TaskBarAtTheBottom", {0, 0, 1920, 1040}, 1420, 0},
-                    PlacementCase{"TaskBarOnTheLeft", {60, 0, 1920, 1080}, 1360, 0}),
+    testing::Values(
+        PlacementCase{"TaskBarAtTheBottom", {0, 0, 1920, 1040}, {}, 1920, 1040},
+        PlacementCase{"TaskBarOnTheLeft", {60, 0, 1920, 1080}, {}, 1860, 1080},
+        PlacementCase{"InvisibleBordersTaskBarAtTheBottom", {0, 0, 1920, 1040},
+                      kInvisibleBorders, 1927, 1047},
+        PlacementCase{"InvisibleBordersTaskBarOnTheLeft", {60, 0, 1920, 1080},
+                      kInvisibleBorders, 1867, 1087}),
     [](const auto& info) { return std::string(info.param.screen); });
+
+struct SnapCase {
+    const char* name;
+    ui::FrameInsets insets;
+    // How far the visible right and bottom edges are moved from the work area's edges.
+    int gap;
+    bool snaps;
+};
+
+class SnapTest : public WindowTest, public testing::WithParamInterface<SnapCase> {};
+
+// A window moved close to the edges of its monitor's work area lands on them: its visible
+// edges do, wherever the invisible borders put its rectangle.
+TEST_P(SnapTest, AVisibleEdgeMovedNearTheWorkAreasEdgeLandsOnIt)
+{
+    const SnapCase& c = GetParam();
+    frameInsets = c.insets;
+    TFormSControl& window = CreateForm();
+    const RECT size = WindowRectOf(window.hwnd());
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ASSERT_TRUE(::GetMonitorInfoA(::MonitorFromWindow(window.hwnd(), MONITOR_DEFAULTTOPRIMARY),
+                                  &monitor));
+    const RECT& area = monitor.rcWork;
+    const int width = size.right - size.left;
+    const int height = size.bottom - size.top;
+
+    ::SetWindowPos(window.hwnd(), nullptr, area.right - c.gap - width + c.insets.right,
+                   area.bottom - c.gap - height + c.insets.bottom, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+    const RECT rect = WindowRectOf(window.hwnd());
+    const int expectedGap = c.snaps ? 0 : c.gap;
+    EXPECT_EQ(rect.right - c.insets.right, area.right - expectedGap);
+    EXPECT_EQ(rect.bottom - c.insets.bottom, area.bottom - expectedGap);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, SnapTest,
+    testing::Values(SnapCase{"FivePixelsAway", {}, 5, true},
+                    SnapCase{"NinePixelsAway", {}, 9, true},
+                    SnapCase{"TenPixelsAway", {}, 10, false},
+                    SnapCase{"InvisibleBordersFivePixelsAway", kInvisibleBorders, 5, true},
+                    SnapCase{"InvisibleBordersTenPixelsAway", kInvisibleBorders, 10, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowTest, FirstActivationRefreshesOnceAndLaterOnesDoNot)
 {
@@ -143,18 +209,23 @@ TEST_F(MainWindowTest, AboutBoxHasItsCaptionStyleAndFiveLines)
     EXPECT_NE(text.find("\n\n"), std::string::npos) << "the third line is empty";
 }
 
-TEST_F(MainWindowTest, ACloseAskedForWhileTheAboutBoxIsOpenWaitsForTheBox)
+// The box's own loop runs inside the click, so the window must outlive it; the box is
+// closed for the user, and the window goes as soon as the box has.
+TEST_F(MainWindowTest, ACloseAskedForWhileTheAboutBoxIsOpenClosesTheBoxAndThenTheWindow)
 {
     TFormSControl& window = CreateForm();
     ShowForm();
     bool windowSurvivedTheBox = false;
+    int boxesClosedMeanwhile = 0;
     whileMessageBoxOpen = [&] {
         ::PostMessageA(window.hwnd(), WM_CLOSE, 0, 0);
         application.ProcessMessages();
         windowSurvivedTheBox = ::IsWindow(window.hwnd()) != FALSE;
+        boxesClosedMeanwhile = messageBoxesClosed;
     };
     window.ToolButton4.Click();
     EXPECT_TRUE(windowSurvivedTheBox);
+    EXPECT_EQ(boxesClosedMeanwhile, 1);
 
     Settle();
     EXPECT_EQ(window.hwnd(), nullptr);

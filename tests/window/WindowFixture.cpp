@@ -50,6 +50,8 @@ TFormSControl& WindowTest::CreateForm()
                 if (whileMessageBoxOpen)
                     whileMessageBoxOpen();
             },
+        .closeMessageBoxes = [this] { ++messageBoxesClosed; },
+        .frameInsets = [this](HWND) { return frameInsets; },
     };
     form = std::make_unique<TFormSControl>(application, environment);
     form->Create(::GetModuleHandleA(nullptr));

@@ -87,9 +87,14 @@ protected:
     ui::Application application;
     ScriptedPacer pacer{application};
     RECT workArea{0, 0, 1920, 1040};
+    // Where the visible frame lies inside the window's rectangle: none under Wine, about
+    // 7 pixels of invisible resize border on three sides under Windows 10 and 11.
+    ui::FrameInsets frameInsets;
     DWORD fileVersionMS = 0x00000003;
     std::vector<MessageBoxCall> messageBoxes;
     // Runs while the scripted message box is "open", as its own message loop would.
     std::function<void()> whileMessageBoxOpen;
+    // How often the window asked for its message boxes to be closed.
+    int messageBoxesClosed = 0;
     std::unique_ptr<TFormSControl> form;
 };
