@@ -23,8 +23,11 @@ void StringGrid::Create(const CreateContext& context)
 
     const HWND hwnd = ::CreateWindowExA(
         WS_EX_CLIENTEDGE, WC_LISTVIEWA, "",
+        // The grid owns its image list; without LVS_SHAREIMAGELISTS the list view would
+        // destroy it too.
         WS_CHILD | WS_TABSTOP | WS_CLIPSIBLINGS | LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL |
-            LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | (context.visible ? WS_VISIBLE : 0),
+            LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | LVS_SHAREIMAGELISTS |
+            (context.visible ? WS_VISIBLE : 0),
         context.bounds.left, context.bounds.top, context.bounds.width, context.bounds.height,
         context.parentWindow, reinterpret_cast<HMENU>(INT_PTR(context.id)), context.instance,
         nullptr);
@@ -56,8 +59,10 @@ void StringGrid::Create(const CreateContext& context)
 void StringGrid::SetRowHeight(int height)
 {
     auto useImageHeight = [this](int imageHeight) {
-        rowHeightImages_.reset(::ImageList_Create(1, imageHeight, ILC_COLOR, 0, 0));
-        ::SendMessageA(hwnd(), LVM_SETIMAGELIST, LVSIL_SMALL, LPARAM(rowHeightImages_.get()));
+        // The list view lets go of the old list before the owner destroys it.
+        ImageListHandle images(::ImageList_Create(1, imageHeight, ILC_COLOR, 0, 0));
+        ::SendMessageA(hwnd(), LVM_SETIMAGELIST, LVSIL_SMALL, LPARAM(images.get()));
+        rowHeightImages_ = std::move(images);
         RECT row{};
         row.left = LVIR_BOUNDS;
         ::SendMessageA(hwnd(), LVM_GETITEMRECT, 0, LPARAM(&row));

@@ -88,6 +88,25 @@ TEST_F(MainWindowTest, GridFillsTheSpaceBetweenToolbarAndStatusBar)
     EXPECT_EQ(grid.width, window.ClientWidth());
 }
 
+// The list view destroys its small image list with itself unless told the list is shared;
+// the grid owns the list, so it must outlive the list view and go once, with the grid.
+TEST_F(MainWindowTest, TheGridsImageListOutlivesTheListViewAndGoesWithTheGrid)
+{
+    TFormSControl& window = CreateForm();
+    const auto images = reinterpret_cast<HIMAGELIST>(::SendMessageA(
+        window.StringGridServiceList.hwnd(), LVM_GETIMAGELIST, LVSIL_SMALL, 0));
+    ASSERT_NE(images, nullptr);
+    int width = 0;
+    int height = 0;
+
+    ::DestroyWindow(window.hwnd());
+    EXPECT_TRUE(::ImageList_GetIconSize(images, &width, &height))
+        << "the list view destroyed the grid's image list";
+    form.reset();
+    EXPECT_FALSE(::ImageList_GetIconSize(images, &width, &height))
+        << "the grid left its image list behind";
+}
+
 RECT WindowRectOf(HWND hwnd)
 {
     RECT rect{};
