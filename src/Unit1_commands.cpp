@@ -20,7 +20,12 @@ public:
     void SetProgressMin(int value) override { form_.ProgressBar.SetMin(value); }
     void SetProgressMax(int value) override { form_.ProgressBar.SetMax(value); }
     void SetProgressPosition(int value) override { form_.ProgressBar.SetPosition(value); }
-    void Sleep(DWORD milliseconds) override { form_.environment_.pacer.Sleep(milliseconds); }
+    // The thread blocks for the second: the bar shows what the wait has just set first.
+    void Sleep(DWORD milliseconds) override
+    {
+        form_.ProgressBar.Repaint();
+        form_.environment_.pacer.Sleep(milliseconds);
+    }
     void ProcessMessages() override { form_.environment_.pacer.ProcessMessages(); }
     ULONGLONG NowMilliseconds() override { return form_.environment_.pacer.NowMilliseconds(); }
     bool CloseRequested() override { return form_.closeRequested_; }
@@ -59,6 +64,7 @@ void TFormSControl::RunServiceCommand(int command, const std::string& keyName)
     ToolButton1.SetEnabled(false);
     ToolButton2.SetEnabled(false);
     ToolButton3.SetEnabled(false);
+    ToolBar.Repaint();
     commandRunning_ = true;
 
     // However the command ends, the window comes back to rest.

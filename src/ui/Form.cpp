@@ -7,6 +7,16 @@ namespace ui {
 
 namespace {
 
+// A constraint of 0 leaves that side unbounded.
+int Clamp(int value, int low, int high)
+{
+    if (low && value < low)
+        value = low;
+    if (high && value > high)
+        value = high;
+    return value;
+}
+
 RECT WindowRect(HWND hwnd)
 {
     RECT r{};
@@ -52,9 +62,13 @@ void Form::CreateWindowFrom(const FormSettings& settings, HINSTANCE instance)
                               DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                               DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, settings.fontName));
 
+    // The first size the window gets is asked of it before it is attached to this form, so
+    // the constraints are applied here: the frame, and with it the outer size of the client
+    // size, differs between systems and between the subsystem versions linkers write.
     ::CreateWindowExA(0, settings.className, settings.caption, style, 0, 0,
-                      outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
-                      instance, this);
+                      Clamp(outer.right - outer.left, settings.minWidth, settings.maxWidth),
+                      Clamp(outer.bottom - outer.top, settings.minHeight, settings.maxHeight),
+                      nullptr, nullptr, instance, this);
 }
 
 LRESULT CALLBACK Form::WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -171,15 +185,8 @@ void Form::OnGetMinMaxInfo(MINMAXINFO& info) const
 void Form::OnWindowPosChanging(WINDOWPOS& position) const
 {
     if (!(position.flags & SWP_NOSIZE)) {
-        auto clamp = [](int value, int low, int high) {
-            if (low && value < low)
-                value = low;
-            if (high && value > high)
-                value = high;
-            return value;
-        };
-        position.cx = clamp(position.cx, settings_.minWidth, settings_.maxWidth);
-        position.cy = clamp(position.cy, settings_.minHeight, settings_.maxHeight);
+        position.cx = Clamp(position.cx, settings_.minWidth, settings_.maxWidth);
+        position.cy = Clamp(position.cy, settings_.minHeight, settings_.maxHeight);
     }
     if (settings_.snapDistance <= 0 || (position.flags & SWP_NOMOVE) || ::IsIconic(hwnd()))
         return;

@@ -10,7 +10,7 @@ public:
     void Create(const CreateContext& context) override;
 };
 
-// A fixed text that wraps at its width.
+// A fixed text on one line, as wide as it needs.
 class Label : public Control {
 public:
     void Create(const CreateContext& context) override;

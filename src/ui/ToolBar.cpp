@@ -1,5 +1,7 @@
 #include "ToolBar.h"
 
+#include <algorithm>
+
 #include "ImageList.h"
 
 namespace ui {
@@ -19,11 +21,12 @@ void ToolBar::Create(const CreateContext& context)
 {
     const auto& settings = std::get<ToolBarSettings>(context.settings);
     gradient_ = settings.gradient;
-    // Not a tab stop: only the grid takes the keyboard focus.
+    // Not a tab stop: only the grid takes the keyboard focus. The form places it, as high as
+    // its buttons: left to itself, a toolbar adds borders of its own around them.
     const HWND hwnd = ::CreateWindowExA(
         0, TOOLBARCLASSNAMEA, "",
         WS_CHILD | WS_CLIPSIBLINGS | TBSTYLE_FLAT | TBSTYLE_LIST | CCS_TOP | CCS_NODIVIDER |
-            (context.visible ? WS_VISIBLE : 0),
+            CCS_NORESIZE | CCS_NOPARENTALIGN | (context.visible ? WS_VISIBLE : 0),
         context.bounds.left, context.bounds.top, context.bounds.width, context.bounds.height,
         context.parentWindow, reinterpret_cast<HMENU>(INT_PTR(context.id)), context.instance,
         nullptr);
@@ -39,8 +42,8 @@ void ToolBar::Create(const CreateContext& context)
     ::SendMessageA(hwnd, TB_SETPADDING, 0, MAKELPARAM(4, 6));
     ::SendMessageA(hwnd, TB_SETBUTTONWIDTH, 0,
                    MAKELPARAM(settings.buttonWidth, settings.buttonWidth * 2));
-    ::SendMessageA(hwnd, TB_SETBUTTONSIZE, 0,
-                   MAKELPARAM(settings.buttonWidth, settings.buttonHeight));
+    buttonWidth_ = settings.buttonWidth;
+    buttonHeight_ = settings.buttonHeight;
 }
 
 void ToolBar::AddButton(ToolButton& button, int id, const std::string& caption, int imageIndex)
@@ -62,6 +65,13 @@ void ToolBar::AddButton(ToolButton& button, int id, const std::string& caption, 
     tb.fsStyle = BTNS_BUTTON | BTNS_SHOWTEXT;
     tb.iString = textIndex;
     ::SendMessageA(hwnd(), TB_ADDBUTTONSA, 1, LPARAM(&tb));
+
+    // A size set before a button is added doesn't hold for it. Every button takes the width
+    // of the widest caption's, at least the designed one.
+    RECT added{};
+    ::SendMessageA(hwnd(), TB_GETITEMRECT, WPARAM(buttons_.size() - 1), LPARAM(&added));
+    buttonWidth_ = std::max(buttonWidth_, int(added.right - added.left));
+    ::SendMessageA(hwnd(), TB_SETBUTTONSIZE, 0, MAKELPARAM(buttonWidth_, buttonHeight_));
     ::SendMessageA(hwnd(), TB_AUTOSIZE, 0, 0);
 }
 

@@ -26,6 +26,8 @@ private:
     LRESULT PaintGradientBackground(NMTBCUSTOMDRAW& draw) const;
 
     bool gradient_ = false;
+    int buttonWidth_ = 0;
+    int buttonHeight_ = 0;
     std::vector<ToolButton*> buttons_;
 };
 

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,70 @@ TEST_F(CommandTest, TheWaitMovesTheBarByTheServicesHint)
     EXPECT_EQ(pacer.sleptMilliseconds(), 3000u);
 }
 
+// The thread blocks for a second at the wait's first sleep: whatever the command changed
+// must be on screen by then, not a second later.
+TEST_F(CommandTest, ThePanelAndTheDisabledButtonsArePaintedBeforeTheFirstSleep)
+{
+    ScriptedServiceManager::Service& service = AddService("Svc", "Some Service", SERVICE_STOPPED);
+    service.queryReplies = {MakeStatus(SERVICE_STOPPED), MakeStatus(SERVICE_START_PENDING, 1, 1000),
+                            MakeStatus(SERVICE_RUNNING)};
+    TFormSControl& window = CreateForm();
+    ShowForm();
+    Settle();
+    bool slept = false;
+    std::vector<std::string> unpainted;
+    pacer.atSleep = [&] {
+        if (slept)
+            return;
+        slept = true;
+        for (const auto& [name, control] :
+             {std::pair<const char*, ui::Control*>{"panel", &window.PanelWait},
+              {"label", &window.Label1},
+              {"progress bar", &window.ProgressBar},
+              {"toolbar", &window.ToolBar},
+              {"status bar", &window.StatusBar}}) {
+            if (::GetUpdateRect(control->hwnd(), nullptr, FALSE))
+                unpainted.push_back(name);
+        }
+    };
+
+    window.ToolButton1.Click();
+
+    EXPECT_TRUE(slept);
+    EXPECT_THAT(unpainted, testing::IsEmpty());
+}
+
+// What the wait label's whole text needs in the label's own font.
+int LabelTextWidth(const TFormSControl& window)
+{
+    const HWND label = window.Label1.hwnd();
+    const auto font = reinterpret_cast<HFONT>(::SendMessageA(label, WM_GETFONT, 0, 0));
+    char text[128] = {};
+    ::GetWindowTextA(label, text, sizeof text);
+    const HDC dc = ::GetDC(label);
+    const HGDIOBJ previous = ::SelectObject(dc, font);
+    SIZE size{};
+    ::GetTextExtentPoint32A(dc, text, lstrlenA(text), &size);
+    ::SelectObject(dc, previous);
+    ::ReleaseDC(label, dc);
+    return size.cx;
+}
+
+// The wait label is one line, whole: where the system's font needs more than the designed
+// 231 pixels, the label and its panel widen by just that much.
+TEST_F(CommandTest, TheWaitLabelShowsItsWholeTextOnOneLine)
+{
+    TFormSControl& window = CreateForm();
+    const int needed = LabelTextWidth(window);
+    const ui::Bounds label = window.Label1.GetBounds();
+
+    EXPECT_EQ(label.width, std::max(231, needed));
+    EXPECT_EQ(label.height, 17);
+    EXPECT_EQ(window.PanelWait.Width(), 249 + (label.width - 231));
+    EXPECT_EQ(::GetWindowLongA(window.Label1.hwnd(), GWL_STYLE) & SS_TYPEMASK,
+              SS_LEFTNOWORDWRAP);
+}
+
 TEST_F(CommandTest, AnyOtherCodeRunsOnlyTheFrameAroundTheCentredPanel)
 {
     AddService("Svc", "Some Service", SERVICE_STOPPED);
@@ -132,9 +197,11 @@ TEST_F(CommandTest, AnyOtherCodeRunsOnlyTheFrameAroundTheCentredPanel)
     EXPECT_EQ(scm.calls().size(), callsBefore);
     EXPECT_THAT(paints.painted(), ElementsAre(" Service = Svc [state = 0x00000001]"));
     const ui::Bounds panel = window.PanelWait.GetBounds();
-    EXPECT_EQ(panel.left, CentredOffset(window.ClientWidth(), 249));
-    EXPECT_EQ(panel.top, CentredOffset(window.ClientHeight(), 57));
-    EXPECT_EQ(panel.width, 249);
+    // 249 wide as designed, or wider by what the system's font needs beyond the label's 231.
+    const int width = 249 + std::max(0, LabelTextWidth(window) - 231);
+    EXPECT_EQ(panel.left, (window.ClientWidth() - width) / 2);
+    EXPECT_EQ(panel.top, (window.ClientHeight() - 57) / 2);
+    EXPECT_EQ(panel.width, width);
     EXPECT_EQ(panel.height, 57);
     EXPECT_FALSE(window.PanelWait.Visible());
     EXPECT_TRUE(window.ToolButton3.Enabled());

@@ -88,6 +88,83 @@ TEST_F(MainWindowTest, GridFillsTheSpaceBetweenToolbarAndStatusBar)
     EXPECT_EQ(grid.width, window.ClientWidth());
 }
 
+RECT WindowRectOf(HWND hwnd)
+{
+    RECT rect{};
+    ::GetWindowRect(hwnd, &rect);
+    return rect;
+}
+
+RECT RectInParent(HWND child)
+{
+    RECT rect{};
+    ::GetWindowRect(child, &rect);
+    ::MapWindowPoints(nullptr, ::GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+// The toolbar is as high as its buttons, which stand side by side from the left edge, 89
+// pixels wide or as wide as the system's font needs for the longest caption, whatever the
+// system's toolbar would add around them; the grid starts right below.
+TEST_F(MainWindowTest, ToolbarIsItsButtonsHighWithTheGridRightBelow)
+{
+    TFormSControl& window = CreateForm();
+    ShowForm();
+
+    const RECT toolbar = RectInParent(window.ToolBar.hwnd());
+    EXPECT_EQ(toolbar.top, 0);
+    EXPECT_EQ(toolbar.bottom, 22);
+    RECT first{};
+    ASSERT_TRUE(::SendMessageA(window.ToolBar.hwnd(), TB_GETITEMRECT, 0, LPARAM(&first)));
+    const int width = first.right - first.left;
+    EXPECT_GE(width, 89);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE("button " + std::to_string(i + 1));
+        RECT button{};
+        ASSERT_TRUE(::SendMessageA(window.ToolBar.hwnd(), TB_GETITEMRECT, WPARAM(i),
+                                   LPARAM(&button)));
+        EXPECT_EQ(button.left, width * i);
+        EXPECT_EQ(button.right, width * (i + 1));
+        EXPECT_EQ(button.top, 0);
+        EXPECT_EQ(button.bottom, 22);
+    }
+    EXPECT_EQ(RectInParent(window.StringGridServiceList.hwnd()).top, 22);
+}
+
+// Windows gives programs linked for its newer versions a thicker frame than Wine draws, and
+// users may widen it: less client width then lies inside the 500 pixels.
+class WideFrameTest : public WindowTest {
+protected:
+    WideFrameTest()
+    {
+        ::SystemParametersInfoA(SPI_GETBORDER, 0, &border_, 0);
+        ::SystemParametersInfoA(SPI_SETBORDER, UINT(border_ + 8), nullptr, 0);
+    }
+    ~WideFrameTest() override { ::SystemParametersInfoA(SPI_SETBORDER, UINT(border_), nullptr, 0); }
+
+private:
+    int border_ = 0;
+};
+
+TEST_F(WideFrameTest, TheWindowIs500WideFromItsCreationAndTheGridScrollsOnlyUpAndDown)
+{
+    for (int i = 0; i < 60; ++i)
+        AddService("svc" + std::to_string(i), "Service " + std::to_string(i), SERVICE_STOPPED);
+    TFormSControl& window = CreateForm();
+    const RECT created = WindowRectOf(window.hwnd());
+    RECT frame{0, 0, 492, 415};
+    ::AdjustWindowRectEx(&frame, DWORD(::GetWindowLongA(window.hwnd(), GWL_STYLE)), FALSE, 0);
+    ASSERT_GT(frame.right - frame.left, 500) << "the frame is no thicker than Wine's own";
+    EXPECT_EQ(created.right - created.left, 500);
+
+    ShowForm();
+    const HWND grid = window.StringGridServiceList.hwnd();
+    EXPECT_EQ(::SendMessageA(grid, LVM_GETCOLUMNWIDTH, 0, 0), 345);
+    EXPECT_EQ(::SendMessageA(grid, LVM_GETCOLUMNWIDTH, 1, 0), 120);
+    EXPECT_NE(::GetWindowLongA(grid, GWL_STYLE) & WS_VSCROLL, 0);
+    EXPECT_EQ(::GetWindowLongA(grid, GWL_STYLE) & WS_HSCROLL, 0);
+}
+
 // The list view destroys its small image list with itself unless told the list is shared;
 // the grid owns the list, so it must outlive the list view and go once, with the grid.
 TEST_F(MainWindowTest, TheGridsImageListOutlivesTheListViewAndGoesWithTheGrid)
@@ -107,12 +184,6 @@ TEST_F(MainWindowTest, TheGridsImageListOutlivesTheListViewAndGoesWithTheGrid)
         << "the grid left its image list behind";
 }
 
-RECT WindowRectOf(HWND hwnd)
-{
-    RECT rect{};
-    ::GetWindowRect(hwnd, &rect);
-    return rect;
-}
 
 // Windows 10 and 11 draw the resize borders of this window invisible, 7 pixels wide.
 constexpr ui::FrameInsets kInvisibleBorders{7, 0, 7, 7};

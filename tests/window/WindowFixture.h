@@ -20,7 +20,12 @@ class ScriptedPacer final : public Pacer {
 public:
     explicit ScriptedPacer(ui::Application& application) : application_(application) {}
 
-    void Sleep(DWORD milliseconds) override { now_ += milliseconds; }
+    void Sleep(DWORD milliseconds) override
+    {
+        if (atSleep)
+            atSleep();
+        now_ += milliseconds;
+    }
     void ProcessMessages() override
     {
         application_.ProcessMessages();
@@ -32,6 +37,8 @@ public:
 
     // Called after each processing of messages with how many there have been.
     std::function<void(int pumps)> duringWait;
+    // Called as each second's sleep begins, when the thread would block.
+    std::function<void()> atSleep;
     ULONGLONG sleptMilliseconds() const { return now_ - kStart; }
 
 private:
