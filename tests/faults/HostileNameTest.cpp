@@ -12,7 +12,7 @@
 
 #include "ManagerListing.h"
 #include "RealManagerWindowTest.h"
-#include "ServiceStateText.h"
+#include "ShownTexts.h"
 #include "TestServices.h"
 
 namespace {
@@ -61,9 +61,9 @@ TEST_P(HostileNameTest, ShowsTheWholeNameAndWhatItsKeyNameLookupAllows)
     SelectRow(row);
 
     const DWORD state = c.keyNameFound ? SERVICE_STOPPED : 0;
-    EXPECT_EQ(window.StringGridServiceList.Cell(1, row), ServiceStateText(state));
+    EXPECT_EQ(window.StringGridServiceList.Cell(1, row), StateTextAsShown(state));
     EXPECT_EQ(window.StatusBar.SimpleText(),
-              SelectionStatusText(c.keyNameFound ? service.KeyName() : "", state));
+              SelectionLineAsShown(c.keyNameFound ? service.KeyName() : "", state));
     EXPECT_EQ(window.ToolButton1.Enabled(), c.keyNameFound);
     EXPECT_FALSE(window.ToolButton2.Enabled());
     EXPECT_EQ(scm.openHandleCount(), 0u) << "manager or service handles left open";
@@ -111,13 +111,17 @@ TEST_P(FirstCharacterSearchTest, TypingTheFirstCharacterSelectsTheService)
     ASSERT_EQ(beginningWithIt, 1) << "another listed service begins with the same character";
     SelectRow(1);
 
+    // With the key data of a real stroke (repeat count 1 and the key's scan code): the list
+    // view treats a character without it differently.
+    const SHORT key = ::VkKeyScanA(c.typed);
+    const UINT scanCode = key == -1 ? 0 : ::MapVirtualKeyA(UINT(key & 0xFF), MAPVK_VK_TO_VSC);
     ::SendMessageA(window.StringGridServiceList.hwnd(), WM_CHAR,
-                   WPARAM(static_cast<unsigned char>(c.typed)), 0);
+                   WPARAM(static_cast<unsigned char>(c.typed)), LPARAM(1 | (scanCode << 16)));
     Settle();
 
     EXPECT_EQ(window.StringGridServiceList.Row(), row);
     EXPECT_EQ(window.StatusBar.SimpleText(),
-              SelectionStatusText(service.KeyName(), SERVICE_STOPPED));
+              SelectionLineAsShown(service.KeyName(), SERVICE_STOPPED));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -165,7 +169,7 @@ TEST_F(CaseTwinTest, DisplayNamesDifferingOnlyInCaseAreListedAsTheManagerListsTh
         ++twins;
         SelectRow(int(i) + 1);
         EXPECT_EQ(window.StatusBar.SimpleText(),
-                  SelectionStatusText(listed[i].keyName, listed[i].state))
+                  SelectionLineAsShown(listed[i].keyName, listed[i].state))
             << "row " << i + 1 << ": " << listed[i].displayName;
     }
     EXPECT_EQ(twins, upper ? 2 : 1);

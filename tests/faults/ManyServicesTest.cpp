@@ -14,7 +14,7 @@
 #include "BulkServices.h"
 #include "ManagerListing.h"
 #include "RealManagerWindowTest.h"
-#include "ServiceStateText.h"
+#include "ShownTexts.h"
 
 namespace {
 
@@ -82,14 +82,14 @@ TEST_P(ManyServicesTest, EveryOneIsListedOnceInTheManagersOrderWithItsKeyNameAnd
     ::ShowWindow(window.hwnd(), SW_HIDE);
     for (std::size_t i = 0; i < listed.size(); ++i) {
         ++timesShown[shown[i].displayName];
-        const ShownRow expected{listed[i].displayName, ServiceStateText(listed[i].state)};
+        const ShownRow expected{listed[i].displayName, StateTextAsShown(listed[i].state)};
         if (shown[i] != expected)
             rows.Add(i + 1, expected.displayName + " " + expected.state,
                      shown[i].displayName + " " + shown[i].state);
         // The key name shows only in the status line of the selected row.
         grid.SetRow(int(i) + 1);
         window.UpdateSelectionState();
-        const std::string line = SelectionStatusText(listed[i].keyName, listed[i].state);
+        const std::string line = SelectionLineAsShown(listed[i].keyName, listed[i].state);
         if (window.StatusBar.SimpleText() != line)
             lines.Add(i + 1, line, window.StatusBar.SimpleText());
     }

@@ -1,7 +1,7 @@
 #include "RealManagerWindowTest.h"
 
 #include "ManagerListing.h"
-#include "ServiceStateText.h"
+#include "ShownTexts.h"
 #include "UserTexts.h"
 
 void PrintTo(const ShownRow& row, std::ostream* os)
@@ -13,7 +13,7 @@ std::vector<ShownRow> RowsListedByManager()
 {
     std::vector<ShownRow> rows;
     for (const ListedService& service : ListServicesFromManager(SERVICE_WIN32, SERVICE_STATE_ALL))
-        rows.push_back({service.displayName, ServiceStateText(service.state)});
+        rows.push_back({service.displayName, StateTextAsShown(service.state)});
     return rows;
 }
 
@@ -51,8 +51,7 @@ void RealManagerWindowTest::Settle()
 {
     application.ProcessMessages();
     if (form && form->hwnd())
-        ::RedrawWindow(form->hwnd(), nullptr, nullptr,
-                       RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        ::RedrawWindow(form->hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     application.ProcessMessages();
 }
 

@@ -48,7 +48,7 @@ protected:
 
     // Builds and shows the window; its first activation lists the services.
     TFormSControl& OpenWindow();
-    // Dispatches what is queued and paints everything that is invalid.
+    // Dispatches what is queued and paints what is invalid, as the message loop would.
     void Settle();
 
     std::vector<ShownRow> ShownRows() const;

@@ -9,7 +9,7 @@
 
 #include "ManagerListing.h"
 #include "RealManagerWindowTest.h"
-#include "ServiceStateText.h"
+#include "ShownTexts.h"
 #include "TestServices.h"
 
 namespace {
@@ -54,7 +54,7 @@ TEST_P(ServiceDeletedDuringARefreshTest, ItsRowShowsUnknownAndOffersNoCommand)
     EXPECT_FALSE(window.ToolButton1.Enabled());
     EXPECT_FALSE(window.ToolButton2.Enabled());
     EXPECT_EQ(window.StatusBar.SimpleText(),
-              SelectionStatusText(point.keyNameKnown ? keyName : "", 0));
+              SelectionLineAsShown(point.keyNameKnown ? keyName : "", 0));
     EXPECT_EQ(scm.openHandleCount(), 0u) << "manager or service handles left open";
 }
 
@@ -109,7 +109,7 @@ TEST_F(ServicesBetweenRefreshesTest,
     ASSERT_LE(row, grid.RowCount() - 1);
     const ListedService& selected = listed[size_t(row - 1)];
     EXPECT_EQ(grid.Cell(0, row), selected.displayName);
-    EXPECT_EQ(window.StatusBar.SimpleText(), SelectionStatusText(selected.keyName, selected.state));
+    EXPECT_EQ(window.StatusBar.SimpleText(), SelectionLineAsShown(selected.keyName, selected.state));
 }
 
 } // namespace

@@ -241,7 +241,7 @@ TEST(EnumerateServiceDisplayNamesTest, StartsOverInALargerBlockWhenPagesComeWith
     ExpectManagerClosed(scm);
 }
 
-TEST(EnumerateServiceDisplayNamesTest, StartsOverInADoubledBlockWhenTheNamesDidNotFit)
+TEST(EnumerateServiceDisplayNamesTest, StartsOverInALargerBlockWhenTheNamesDidNotFit)
 {
     // Room for every entry but not for every name: the manager counts all as returned,
     // fills a part, names no size and offers no resume handle.
@@ -256,10 +256,14 @@ TEST(EnumerateServiceDisplayNamesTest, StartsOverInADoubledBlockWhenTheNamesDidN
     expected.insert(expected.end(), all.begin(), all.end());
     EXPECT_EQ(DisplayNamesOf(names), expected);
     const auto& tries = scm.enumerations();
-    ASSERT_EQ(tries.size(), 2u);
+    ASSERT_GE(tries.size(), 2u);
+    EXPECT_LE(tries.size(), 4u) << "a listing that fits in memory takes a few calls";
     EXPECT_EQ(tries[0].error, DWORD(ERROR_INSUFFICIENT_BUFFER));
-    EXPECT_EQ(tries[1].bufferSize, 2 * kFirstBlockBytes);
-    EXPECT_EQ(tries[1].resumeIn, 0u);
+    for (std::size_t i = 1; i < tries.size(); ++i) {
+        SCOPED_TRACE("try " + std::to_string(i));
+        EXPECT_GT(tries[i].bufferSize, tries[i - 1].bufferSize);
+        EXPECT_EQ(tries[i].resumeIn, 0u);
+    }
     ExpectManagerClosed(scm);
 }
 

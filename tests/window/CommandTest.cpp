@@ -100,6 +100,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 using CommandTest = WindowTest;
 
+// The bar as the control itself holds it: range and position.
+std::string BarOf(const TFormSControl& window)
+{
+    const HWND bar = window.ProgressBar.hwnd();
+    PBRANGE range{};
+    ::SendMessageA(bar, PBM_GETRANGE, FALSE, LPARAM(&range));
+    return std::to_string(range.iLow) + ".." + std::to_string(range.iHigh) + ":" +
+           std::to_string(::SendMessageA(bar, PBM_GETPOS, 0, 0));
+}
+
 TEST_F(CommandTest, TheWaitMovesTheBarByTheServicesHint)
 {
     ScriptedServiceManager::Service& service = AddService("Svc", "Some Service", SERVICE_STOPPED);
@@ -108,14 +118,33 @@ TEST_F(CommandTest, TheWaitMovesTheBarByTheServicesHint)
     ShowForm();
 
     std::vector<std::string> bar;
-    pacer.duringWait = [&](int) {
-        bar.push_back(std::to_string(window.ProgressBar.Max()) + ":" +
-                      std::to_string(window.ProgressBar.Position()));
+    pacer.duringWait = [&](int) { bar.push_back(BarOf(window)); };
+    window.ToolButton1.Click();
+
+    EXPECT_THAT(bar, ElementsAre("0..2:0", "0..2:1", "0..2:2"));
+    EXPECT_EQ(pacer.sleptMilliseconds(), 3000u);
+}
+
+// A hint beyond 65,535 seconds needs the bar's 32-bit range.
+TEST_F(CommandTest, AHintOfSeventyMillionMillisecondsSetsTheBarsRangeWhole)
+{
+    ScriptedServiceManager::Service& service = AddService("Svc", "Some Service", SERVICE_STOPPED);
+    service.queryReplies = {kStopped, MakeStatus(SERVICE_START_PENDING, 1, 70'000'000),
+                            kRunning};
+    TFormSControl& window = CreateForm();
+    ShowForm();
+
+    std::string firstSecond;
+    pacer.duringWait = [&](int pumps) {
+        if (pumps != 2)
+            return;
+        firstSecond = BarOf(window);
+        // Nobody waits out the 70,000 seconds: a close ends the wait at its next second.
+        ::PostMessageA(window.hwnd(), WM_CLOSE, 0, 0);
     };
     window.ToolButton1.Click();
 
-    EXPECT_THAT(bar, ElementsAre("2:0", "2:1", "2:2"));
-    EXPECT_EQ(pacer.sleptMilliseconds(), 3000u);
+    EXPECT_EQ(firstSecond, "0..70000:1");
 }
 
 // The thread blocks for a second at the wait's first sleep: whatever the command changed

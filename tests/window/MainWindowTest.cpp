@@ -58,6 +58,20 @@ TEST_F(MainWindowTest, CreationSetsCaptionHeaderNoticeAndButtons)
     EXPECT_EQ(scm.calls().size(), 0u) << "nothing is listed before the first activation";
 }
 
+// Only the grid takes the keyboard focus, and it has it whenever the window is activated:
+// keys work without a click in the list first.
+TEST_F(MainWindowTest, ActivationGivesTheGridTheKeyboardFocus)
+{
+    TFormSControl& window = CreateForm();
+    ShowForm();
+    const HWND grid = window.StringGridServiceList.hwnd();
+    EXPECT_EQ(::GetFocus(), grid);
+
+    ::SetFocus(window.ToolBar.hwnd());
+    ::SendMessageA(window.hwnd(), WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_EQ(::GetFocus(), grid);
+}
+
 TEST_F(MainWindowTest, SizeIsHeldToTheConstraints)
 {
     TFormSControl& window = CreateForm();
@@ -219,6 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         PlacementCase{"TaskBarAtTheBottom", {0, 0, 1920, 1040}, {}, 1920, 1040},
         PlacementCase{"TaskBarOnTheLeft", {60, 0, 1920, 1080}, {}, 1860, 1080},
+        PlacementCase{"TaskBarAtTheTop", {0, 40, 1920, 1080}, {}, 1920, 1040},
         PlacementCase{"InvisibleBordersTaskBarAtTheBottom", {0, 0, 1920, 1040},
                       kInvisibleBorders, 1927, 1047},
         PlacementCase{"InvisibleBordersTaskBarOnTheLeft", {60, 0, 1920, 1080},

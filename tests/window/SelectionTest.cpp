@@ -79,9 +79,13 @@ TEST_F(SelectionTest, ARowWithoutARecordOffersNothingAndLeavesTheStatusLine)
     EXPECT_FALSE(window.ToolButton2.Enabled());
     EXPECT_EQ(window.StatusBar.SimpleText(), texts::kStartupNotice);
 
-    window.ToolButton1.Click();
-    window.RunServiceCommand(1, "");
-    EXPECT_EQ(scm.countCalls("StartServiceA"), 0u);
+    // The handlers themselves, as a click that slipped past the disabled buttons would run
+    // them, with a manager that would now grant everything: no call reaches it.
+    scm.grantManagerRights(SC_MANAGER_ALL_ACCESS);
+    const std::size_t callsBefore = scm.calls().size();
+    window.ToolButton1Click();
+    window.ToolButton2Click();
+    EXPECT_EQ(scm.calls().size(), callsBefore);
 }
 
 TEST_F(SelectionTest, RowsLeftOverFromAnEarlierListHaveNoRecordEither)
@@ -93,13 +97,18 @@ TEST_F(SelectionTest, RowsLeftOverFromAnEarlierListHaveNoRecordEither)
     scm.grantManagerRights(0);
     window.RefreshServiceList();
     window.StatusBar.SetSimpleText("kept");
-    Settle();
+    // Nothing changed on screen; the next paint of the grid, when the window is uncovered,
+    // finds the selected row without a record.
+    Uncover();
 
     EXPECT_FALSE(window.ToolButton1.Enabled());
     EXPECT_FALSE(window.ToolButton2.Enabled());
     EXPECT_EQ(window.StatusBar.SimpleText(), "kept");
-    window.ToolButton2.Click();
-    EXPECT_EQ(scm.countCalls("ControlService"), 0u);
+    scm.grantManagerRights(SC_MANAGER_ALL_ACCESS);
+    const std::size_t callsBefore = scm.calls().size();
+    window.ToolButton1Click();
+    window.ToolButton2Click();
+    EXPECT_EQ(scm.calls().size(), callsBefore);
 }
 
 TEST_F(SelectionTest, MovingTheSelectionByKeyboardUpdatesAfterThePaint)

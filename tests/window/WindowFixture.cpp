@@ -68,6 +68,13 @@ void WindowTest::Settle()
 {
     application.ProcessMessages();
     if (form && form->hwnd())
+        ::RedrawWindow(form->hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    application.ProcessMessages();
+}
+
+void WindowTest::Uncover()
+{
+    if (form && form->hwnd())
         ::RedrawWindow(form->hwnd(), nullptr, nullptr,
                        RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     application.ProcessMessages();

@@ -83,8 +83,10 @@ protected:
     TFormSControl& CreateForm();
     // Shows and activates the window as the message loop does at start-up.
     void ShowForm();
-    // Dispatches what is queued and paints everything that is invalid.
+    // Dispatches what is queued and paints what is invalid, as the message loop would.
     void Settle();
+    // Paints the whole window again, as when it is uncovered.
+    void Uncover();
 
     // Adds a service with this state to the scripted manager.
     ScriptedServiceManager::Service& AddService(const std::string& key,
