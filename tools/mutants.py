@@ -1,0 +1,193 @@
+#!/usr/bin/env python3
+"""Plants known faults in a copy of the sources, one at a time, and runs the tests named for
+each: a fault that no test catches shows where the suite is blind.
+
+Run through tools/mutants.sh, which makes the Wine prefix and X display the tests need.
+
+usage: mutants.py SOURCE_TREE BUILD_FOLDER [NAME_PART ...]
+  Only the faults whose names contain one of the NAME_PARTs run; all of them without any.
+"""
+import shutil
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+# Each planted fault: a name, what a user would meet, the edits (file, text as it stands,
+# text planted in its place), and the tests (a ctest regular expression) that must catch it.
+FAULTS = [
+    ("top-from-work-area-bottom",
+     "with the task bar at the top, the window hangs off the bottom of the screen",
+     [("src/Unit1.cpp", "SetTop((area.bottom - area.top) - Height());",
+       "SetTop(area.bottom - Height());")],
+     "window_tests.*Placement"),
+    ("panel-not-repainted",
+     "the wait panel appears only after the first second of the wait",
+     [("src/Unit1_commands.cpp", "    PanelWait.Repaint();\n", "")],
+     "window_tests.*PaintedBeforeTheFirstSleep"),
+    ("no-focus-on-activation",
+     "keys do nothing until the user clicks the list",
+     [("src/ui/Form.cpp", "    if (activeControl_ && !HIWORD(wParam))\n        activeControl_->SetFocus();\n", "")],
+     "window_tests.*ActivationGivesTheGrid|e2e_tests"),
+    ("no-snapping",
+     "a window dragged near an edge stops short of it",
+     [("src/ui/Form.cpp", "if (settings_.snapDistance <= 0 ||", "if (true ||")],
+     "window_tests.*Snap"),
+    ("updating-text-before-lookups",
+     "the outcome line of a start is replaced during the slow part of the refresh",
+     [("src/Unit1_list.cpp", "    std::vector<TServiceItem> items(listed.size());\n",
+       "    StatusBar.SetSimpleText(texts::kUpdatingList);\n    StatusBar.Repaint();\n"
+       "    std::vector<TServiceItem> items(listed.size());\n")],
+     "faults_tests.*OutcomeDuringRefresh"),
+    ("toolbar-buttons-hidden",
+     "nothing to click",
+     [("src/ui/ToolBar.cpp", "tb.fsState = TBSTATE_ENABLED;",
+       "tb.fsState = TBSTATE_ENABLED | TBSTATE_HIDDEN;")],
+     "window_tests.*Toolbar|e2e_tests"),
+    ("about-box-owned-by-the-window",
+     "the list can't be used while the about box is open",
+     [("src/FormEnvironment.cpp", "::MessageBoxA(nullptr, text, caption, style);",
+       "::MessageBoxA(::GetActiveWindow(), text, caption, style);")],
+     "e2e_tests"),
+    ("progress-range-16-bit",
+     "a wait hint above 65,535 seconds shows a wrong bar",
+     [("src/ui/ProgressBar.cpp",
+       "void ProgressBar::SetMax(int value)\n{\n    max_ = value;\n"
+       "    ::SendMessageA(hwnd(), PBM_SETRANGE32, WPARAM(min_), LPARAM(max_));",
+       "void ProgressBar::SetMax(int value)\n{\n    max_ = value;\n"
+       "    ::SendMessageA(hwnd(), PBM_SETRANGE, 0, MAKELPARAM(min_, max_));")],
+     "window_tests.*SeventyMillion"),
+    ("wide-type-to-find-unanswered",
+     "typing a letter selects the first row",
+     [("src/ui/StringGrid.cpp", "    case LVN_ODFINDITEMW:\n", "")],
+     "e2e_tests"),
+    ("typed-character-truncated",
+     "a character outside Latin-1 searches for the wrong byte",
+     [("src/ui/StringGrid.cpp",
+       "    if (length != 1 || usedDefault)\n        return;\n    char key = bytes[0];",
+       "    (void)length;\n    (void)usedDefault;\n    char key = char(typed);")],
+     "e2e_tests"),
+    ("focus-lost-after-refresh",
+     "after a refresh the keyboard is dead until a click",
+     [("src/Unit1_list.cpp", "    if (gridHadFocus)\n        StringGridServiceList.SetFocus();\n",
+       "    (void)gridHadFocus;\n")],
+     "e2e_tests"),
+    ("close-waits-for-the-about-box",
+     "the close box does nothing while the about box is open",
+     [("src/Unit1.cpp", "        environment_.closeMessageBoxes();\n", "")],
+     "window_tests.*AboutBox|e2e_tests"),
+    ("failed-start-waits-for-the-stall-bound",
+     "a start that has failed is reported a minute late",
+     [("src/UnitServiceControl_Wait.cpp", "WaitEnd{SERVICE_RUNNING, SERVICE_STOPPED}",
+       "WaitEnd{SERVICE_RUNNING, 0}")],
+     "unit_service_wait_tests|e2e_tests"),
+    ("row-key-from-display-name-lookup",
+     "Start on a row starts another service whose display name folds to the same",
+     [("src/Unit1_list.cpp",
+       "items[i].KeyName = found ? std::move(listed[i].KeyName) : std::string();",
+       "items[i].KeyName = LookupServiceKeyName(\"\", items[i].DisplayName, scm);\n"
+       "        (void)found;")],
+     "faults_tests.*FoldedName"),
+    ("folded-key-names-kept",
+     "Start on a row starts the service whose key its own key folds into",
+     [("src/UnitServiceControl.cpp", "    ForgetKeyNamesTheCodePageFolds(found, wideListing);\n",
+       "    (void)wideListing;\n")],
+     "unit_service_query_tests|faults_tests.*FoldedName"),
+    ("image-list-not-shared",
+     "the image list is destroyed twice at every exit on Windows",
+     [("src/ui/StringGrid.cpp", "LVS_NOSORTHEADER | LVS_SHAREIMAGELISTS |", "LVS_NOSORTHEADER |")],
+     "window_tests.*ImageList"),
+    ("size-unclamped-at-creation",
+     "a thicker frame opens the window wider than 500 pixels",
+     [("src/ui/Form.cpp",
+       "Clamp(outer.right - outer.left, settings.minWidth, settings.maxWidth)",
+       "outer.right - outer.left")],
+     "window_tests.*WideFrame"),
+    ("horizontal-scroll-bar",
+     "a thicker frame adds a horizontal scroll bar to the grid",
+     [("src/ui/StringGrid.cpp",
+       "        ::SetWindowLongPtrA(hwnd, GWL_STYLE, ::GetWindowLongPtrA(hwnd, GWL_STYLE) & ~WS_HSCROLL);\n",
+       "")],
+     "window_tests.*WideFrame"),
+    ("toolbar-not-repainted",
+     "the Start button is drawn blank for the first second of a wait",
+     [("src/Unit1_commands.cpp", "    ToolBar.Repaint();\n", "")],
+     "window_tests.*PaintedBeforeTheFirstSleep"),
+    ("dlls-from-beside-the-program",
+     "a dwmapi.dll dropped beside Vesk.exe runs inside it",
+     [("src/ui/VisibleFrame.cpp", "LoadSystemLibrary(\"dwmapi.dll\")", "::LoadLibraryA(\"dwmapi.dll\")"),
+      ("src/Vesk_proto.cpp", "    ui::RestrictDllSearchToSystemFolder();\n", "")],
+     "e2e_tests.*PlantedDll"),
+]
+
+
+def run(command, log):
+    with open(log, "ab") as out:
+        return subprocess.run(command, stdout=out, stderr=subprocess.STDOUT).returncode
+
+
+def test_count(binary, tests):
+    listing = subprocess.run(["ctest", "--test-dir", str(binary), "-N", "-R", tests],
+                             capture_output=True, text=True).stdout
+    return sum(1 for line in listing.splitlines() if line.strip().startswith("Test"))
+
+
+def plant(tree, edits):
+    originals = {}
+    for file, before, after in edits:
+        path = tree / file
+        originals.setdefault(path, path.read_text())
+        text = path.read_text()
+        if text.count(before) != 1:
+            raise SystemExit(f"mutants: the text to replace in {file} is not there once:\n{before}")
+        path.write_text(text.replace(before, after))
+    return originals
+
+
+def main(source, build, wanted):
+    source, build = Path(source).resolve(), Path(build).resolve()
+    tree = build / "tree"
+    if tree.exists():
+        shutil.rmtree(tree)
+    shutil.copytree(source, tree, ignore=shutil.ignore_patterns(".git", "build"))
+    log = build / "mutants.log"
+    log.write_text("")
+    binary = build / "build"
+    configure = ["cmake", "-S", str(tree), "-B", str(binary), "-G", "Ninja",
+                 "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DVESK_BENCHMARK=ON",
+                 f"-DCMAKE_TOOLCHAIN_FILE={tree}/cmake/mingw-i686.cmake"]
+    if run(configure, log) or run(["cmake", "--build", str(binary)], log):
+        raise SystemExit(f"mutants: the unplanted tree does not build; see {log}")
+
+    faults = [f for f in FAULTS if not wanted or any(part in f[0] for part in wanted)]
+    results = []
+    for name, meets, edits, tests in faults:
+        started = time.monotonic()
+        originals = plant(tree, edits)
+        try:
+            if run(["cmake", "--build", str(binary)], log):
+                verdict = "did not build"
+            elif test_count(binary, tests) == 0:
+                verdict = "no such tests"
+            else:
+                failed = run(["ctest", "--test-dir", str(binary), "-R", tests,
+                              "--timeout", "300"], log)
+                verdict = "caught" if failed else "SURVIVED"
+        finally:
+            for path, text in originals.items():
+                path.write_text(text)
+        results.append((name, verdict, meets, tests, time.monotonic() - started))
+        print(f"{verdict:14} {name}  ({tests}, {results[-1][4]:.0f} s)", flush=True)
+
+    run(["cmake", "--build", str(binary)], log)
+    survivors = [r for r in results if r[1] != "caught"]
+    print(f"\n{len(results) - len(survivors)} of {len(results)} planted faults caught")
+    for name, verdict, meets, _, _ in survivors:
+        print(f"  {verdict}: {name}: {meets}")
+    return 1 if survivors else 0
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 3:
+        raise SystemExit(__doc__)
+    sys.exit(main(sys.argv[1], sys.argv[2], sys.argv[3:]))
