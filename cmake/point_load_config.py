@@ -3,8 +3,10 @@
 named _load_config_used.
 
 MSVC's linker and LLVM's do that themselves; GNU ld before 2.41 leaves the directory empty,
-so the loader would never see the structure. Its address comes from the link map, which
-stays right whether or not the symbols are stripped afterwards.
+so the loader would never see the structure. A directory the linker has set is left as it
+is, and only an empty one is pointed: the link map's format is GNU ld's, and LLVM's linker
+writes another. The address comes from the link map, which stays right whether or not the
+symbols are stripped afterwards.
 
 usage: point_load_config.py EXECUTABLE MAP_FILE
 """
@@ -24,8 +26,6 @@ def load_config_address(map_text):
 
 
 def main(executable, map_file):
-    with open(map_file, encoding="utf-8", errors="replace") as f:
-        address = load_config_address(f.read())
     with open(executable, "r+b") as f:
         image = bytearray(f.read())
         headers = struct.unpack_from("<I", image, 0x3C)[0]
@@ -34,6 +34,11 @@ def main(executable, map_file):
         optional = headers + 24
         if struct.unpack_from("<H", image, optional)[0] != 0x10B:
             sys.exit("point_load_config: not a 32-bit image")
+        directory = optional + 96 + 8 * LOAD_CONFIG_DIRECTORY
+        if struct.unpack_from("<I", image, directory)[0] != 0:
+            return
+        with open(map_file, encoding="utf-8", errors="replace") as m:
+            address = load_config_address(m.read())
         image_base = struct.unpack_from("<I", image, optional + 28)[0]
         section_count = struct.unpack_from("<H", image, headers + 6)[0]
         optional_size = struct.unpack_from("<H", image, headers + 20)[0]
@@ -50,7 +55,7 @@ def main(executable, map_file):
         else:
             sys.exit("point_load_config: __load_config_used lies in no section")
 
-        struct.pack_into("<II", image, optional + 96 + 8 * LOAD_CONFIG_DIRECTORY, rva, size)
+        struct.pack_into("<II", image, directory, rva, size)
         f.seek(0)
         f.write(image)
 

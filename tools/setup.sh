@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
     cmake ninja-build
     g++-mingw-w64-i686-posix mingw-w64-i686-dev
+    # The second compiler's build: llvm brings llvm-windres, LLVM's resource compiler.
+    clang lld llvm
     googletest
     wine wine32:i386 wine64
     xvfb xauth x11-utils imagemagick
