@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ManagerListing.h"
-#include "ServiceStateText.h"
 #include "Polling.h"
+#include "ShownTexts.h"
 #include "TestServices.h"
 #include "VeskTest.h"
 
@@ -22,7 +22,7 @@ std::vector<ListRow> RowsTheManagerLists()
 {
     std::vector<ListRow> rows;
     for (const ListedService& entry : ListServicesFromManager(SERVICE_WIN32, SERVICE_STATE_ALL))
-        rows.push_back({entry.displayName, ServiceStateText(entry.state)});
+        rows.push_back({entry.displayName, StateTextAsShown(entry.state)});
     return rows;
 }
 
