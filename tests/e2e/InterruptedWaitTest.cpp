@@ -2,11 +2,11 @@
 
 #include <gmock/gmock.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
 
+#include "PersonInput.h"
 #include "Polling.h"
 #include "TestServices.h"
 #include "UserTexts.h"
@@ -14,16 +14,12 @@
 #include "WineProcesses.h"
 
 using testing::ElementsAre;
-using testing::IsEmpty;
 using testing::StartsWith;
 
 namespace {
 
 // Vesk lets its window run once a second while it waits, so it answers within that.
 constexpr DWORD kWaitStepMs = 1000;
-// "Within a few seconds": the wait's next second, the end of the command, and Wine taking
-// a GUI process down.
-constexpr DWORD kCloseDuringWaitLimitMs = 5000;
 // How long the about box stays open after the service runs: past a whole wait cycle, so a
 // wait that went on under the box would have reported by then.
 constexpr DWORD kAboutBoxOpenMs = 3 * kWaitStepMs;
@@ -32,52 +28,19 @@ constexpr DWORD kAboutBoxOpenMs = 3 * kWaitStepMs;
 constexpr char kWaitHint[] = "--wait-hint 2000";
 constexpr int kBarMaximum = 2;
 
-constexpr char kAboutBoxClass[] = "#32770";
-constexpr char kCrashHandler[] = "winedbg.exe";
-
-// The about box Vesk shows, or null.
-HWND AboutBoxOf(const VeskProcess& process)
-{
-    return process.VisibleWindow(kAboutBoxClass, texts::kAboutCaption);
-}
-
 } // namespace
 
-// What a start does when something else happens while it waits: the manager dies, the
-// user reads the about box, or closes the window.
-class InterruptedWaitTest : public VeskTest {
-protected:
-    // Starts Vesk, selects the service and clicks Start; returns, with the position of the
-    // first status text the click set, once the manager has taken the start and Vesk polls
-    // it: the bar is paced by the service's hint only from then on.
-    void StartWaitingOn(const RegisteredService& service, std::size_t& clickAt)
-    {
-        ASSERT_NO_FATAL_FAILURE(StartVesk());
-        ASSERT_NO_FATAL_FAILURE(SelectService(service.DisplayName(), service.KeyName()));
-        clickAt = statusLog().Texts().size();
-        window().Click(ToolbarButton::Start);
-        ASSERT_TRUE(statusLog().WaitForText(texts::kStarting, clickAt, kE2eTimeoutMs));
-        ASSERT_TRUE(PollUntil([&] { return window().WaitPanelVisible(); }, kE2eTimeoutMs))
-            << "the wait panel never showed";
-        ASSERT_TRUE(PollUntil([&] { return window().ProgressMaximum() == kBarMaximum; },
-                              kE2eTimeoutMs))
-            << "the bar never took the service's wait hint";
-    }
-
-    // The status texts from this position on.
-    std::vector<std::string> TextsFrom(std::size_t position) const
-    {
-        const std::vector<std::string> texts = statusLog().Texts();
-        return {texts.begin() + std::ptrdiff_t(std::min(position, texts.size())), texts.end()};
-    }
-};
+// What a start does when something else happens while it waits: the manager dies, or the
+// user reads the about box. Closing the window meanwhile is in ClosingTest.
+using InterruptedWaitTest = VeskTest;
 
 TEST_F(InterruptedWaitTest, TheManagerEndingDuringTheWaitFailsTheCommandAndTheWindowStays)
 {
     RegisteredService service(UniqueDisplayName("ManagerEnds"),
                               std::string("--start-pending-ms forever ") + kWaitHint);
+    ASSERT_NO_FATAL_FAILURE(StartVesk());
     std::size_t clickAt = 0;
-    ASSERT_NO_FATAL_FAILURE(StartWaitingOn(service, clickAt));
+    ASSERT_NO_FATAL_FAILURE(StartWaitingOn(service, kBarMaximum, clickAt));
 
     ServiceManagerOutage outage;
     ASSERT_TRUE(outage.Begin());
@@ -114,14 +77,12 @@ TEST_F(InterruptedWaitTest, TheAboutBoxHoldsTheWaitUntilClosedThenTheStartEndsNo
 {
     RegisteredService service(UniqueDisplayName("AboutDuringWait"),
                               std::string("--start-pending-ms 4000 ") + kWaitHint);
+    ASSERT_NO_FATAL_FAILURE(StartVesk());
     std::size_t clickAt = 0;
-    ASSERT_NO_FATAL_FAILURE(StartWaitingOn(service, clickAt));
+    ASSERT_NO_FATAL_FAILURE(StartWaitingOn(service, kBarMaximum, clickAt));
 
-    window().Click(ToolbarButton::About);
     HWND aboutBox = nullptr;
-    ASSERT_TRUE(PollUntil([&] { return (aboutBox = AboutBoxOf(process())) != nullptr; },
-                          kE2eTimeoutMs))
-        << "the about box never showed during the wait";
+    ASSERT_NO_FATAL_FAILURE(OpenAboutBox(aboutBox));
     // The service runs meanwhile, but the wait stands still under the box.
     ASSERT_TRUE(service.WaitForState(SERVICE_RUNNING));
     ::Sleep(kAboutBoxOpenMs);
@@ -130,7 +91,7 @@ TEST_F(InterruptedWaitTest, TheAboutBoxHoldsTheWaitUntilClosedThenTheStartEndsNo
         EXPECT_THAT(text, testing::Not(StartsWith(service.KeyName() + " ")))
             << "an outcome while the about box was open";
 
-    ASSERT_TRUE(::PostMessageA(aboutBox, WM_COMMAND, IDOK, 0));
+    person::ClickAt(OkButtonPoint(aboutBox));
     std::size_t outcome = 0;
     ASSERT_TRUE(statusLog().WaitForText(service.KeyName() + texts::kStarted, clickAt,
                                         kE2eTimeoutMs, &outcome));
@@ -140,22 +101,6 @@ TEST_F(InterruptedWaitTest, TheAboutBoxHoldsTheWaitUntilClosedThenTheStartEndsNo
                 ElementsAre(service.KeyName() + texts::kStarted, texts::kUpdatingList,
                             texts::kFinishedList,
                             SelectionLine(service.KeyName(), SERVICE_RUNNING)));
-    EXPECT_EQ(AboutBoxOf(process()), nullptr);
+    EXPECT_EQ(AboutBox(), nullptr);
     EXPECT_FALSE(window().WaitPanelVisible());
-}
-
-TEST_F(InterruptedWaitTest, ClosingTheWindowDuringTheWaitEndsVeskCleanlyWithinSeconds)
-{
-    RegisteredService service(UniqueDisplayName("CloseDuringWait"),
-                              std::string("--start-pending-ms forever ") + kWaitHint);
-    std::size_t clickAt = 0;
-    ASSERT_NO_FATAL_FAILURE(StartWaitingOn(service, clickAt));
-    const std::vector<DWORD> crashHandlersBefore = ProcessesNamed(kCrashHandler);
-
-    ASSERT_TRUE(::PostMessageA(window().Handle(), WM_CLOSE, 0, 0));
-    EXPECT_TRUE(process().WaitForExit(kCloseDuringWaitLimitMs, 0));
-    EXPECT_THAT(VeskMainWindows(), IsEmpty());
-    EXPECT_EQ(ProcessesNamed(kCrashHandler), crashHandlersBefore) << "Vesk crashed";
-    // Closing gives the wait up and refreshes nothing.
-    EXPECT_THAT(TextsFrom(clickAt), testing::Not(testing::Contains(texts::kUpdatingList)));
 }

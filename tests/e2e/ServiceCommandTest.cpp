@@ -18,6 +18,11 @@ namespace {
 
 constexpr char kKey[] = "{key}";
 
+// Every service here settles within a few seconds of the click, and Vesk sees it at the end
+// of the wait cycle in which it does: a few more seconds. A wait that went on for the minute
+// a stalled service is given would report far later.
+constexpr DWORD kOutcomeWithinMs = 15000;
+
 struct CommandCase {
     const char* name;
     const char* serviceOptions;
@@ -77,7 +82,7 @@ TEST_P(ServiceCommandTest, ReportsTheOutcomeAndComesBackToRest)
     // command has ended.
     std::size_t outcome = 0;
     ASSERT_TRUE(statusLog().WaitForTextStartingWith(service.KeyName() + " ", before,
-                                                    kE2eTimeoutMs, &outcome));
+                                                    kOutcomeWithinMs, &outcome));
     ASSERT_TRUE(statusLog().WaitForTextStartingWith(SelectionLinePrefix(service.KeyName()),
                                                     outcome + 1, kE2eTimeoutMs));
     const std::vector<std::string> texts = statusLog().Texts();
@@ -101,6 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
                      "Updating service list ....", "Finished updting list."},
                     SERVICE_RUNNING},
         CommandCase{"StartFallsBackToStopped", "--start-pending-ms 1500 --end-state stopped",
+                    false, ToolbarButton::Start, 1,
+                    {"Starting current service ....", "{key} failed to start."},
+                    SERVICE_STOPPED},
+        // Its check point never falls, so only the state tells that the start has failed.
+        CommandCase{"StartEndsStoppedWithItsCheckPointKept",
+                    "--start-pending-ms 2000 --end-state stopped --end-checkpoint keep "
+                    "--checkpoint-step 0",
                     false, ToolbarButton::Start, 1,
                     {"Starting current service ....", "{key} failed to start."},
                     SERVICE_STOPPED},

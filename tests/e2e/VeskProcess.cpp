@@ -171,6 +171,9 @@ HWND VeskProcess::VisibleWindow(const std::string& className, const std::string&
     return ::testing::AssertionSuccess();
 }
 
+// Posted rather than clicked: this ends a run of Vesk that a test is done with, whatever
+// state the test left the window in (covered, or with the about box on top after a failure).
+// Closing by the close box and Alt+F4 as a person does is what ClosingTest is about.
 ::testing::AssertionResult VeskProcess::Close(DWORD timeoutMs) const
 {
     for (HWND hwnd : VeskMainWindows()) {

@@ -1,5 +1,6 @@
 #include "VeskTest.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Polling.h"
@@ -7,6 +8,9 @@
 namespace {
 
 constexpr char kFinishedList[] = "Finished updting list.";
+constexpr char kStarting[] = "Starting current service ....";
+constexpr char kAboutBoxClass[] = "#32770";
+constexpr char kAboutBoxCaption[] = "About this";
 constexpr char kSelectionLineStart[] = " Service = ";
 
 } // namespace
@@ -57,7 +61,7 @@ void VeskTest::SelectService(const std::string& displayName, const std::string& 
 {
     const int item = window().FindItem(displayName);
     ASSERT_GE(item, 0) << "Vesk does not list \"" << displayName << "\"";
-    window().SelectItem(item);
+    window().ClickItem(item);
     std::string shown;
     const bool named = PollUntil(
         [&] {
@@ -67,4 +71,61 @@ void VeskTest::SelectService(const std::string& displayName, const std::string& 
         kE2eTimeoutMs);
     ASSERT_TRUE(named) << "after selecting \"" << displayName << "\" the status line shows \""
                        << shown << "\"";
+}
+
+void VeskTest::WaitUntilSelected(int item)
+{
+    int selected = -1;
+    int count = 0;
+    const bool reached = PollUntil(
+        [&] {
+            selected = window().SelectedItem();
+            count = window().SelectedCount();
+            return selected == item && count == 1;
+        },
+        kE2eTimeoutMs);
+    ASSERT_TRUE(reached) << "item " << item << " was never selected alone; " << count
+                         << " selected, the first of them " << selected;
+}
+
+void VeskTest::RefreshList()
+{
+    const std::size_t before = statusLog().Texts().size();
+    window().Click(ToolbarButton::Refresh);
+    std::size_t finished = 0;
+    ASSERT_TRUE(statusLog().WaitForText(kFinishedList, before, kE2eTimeoutMs, &finished));
+    ASSERT_TRUE(statusLog().WaitForTextStartingWith(kSelectionLineStart, finished + 1,
+                                                    kE2eTimeoutMs));
+}
+
+void VeskTest::StartWaitingOn(const RegisteredService& service, int barMaximum,
+                              std::size_t& clickAt)
+{
+    ASSERT_NO_FATAL_FAILURE(SelectService(service.DisplayName(), service.KeyName()));
+    clickAt = statusLog().Texts().size();
+    window().Click(ToolbarButton::Start);
+    ASSERT_TRUE(statusLog().WaitForText(kStarting, clickAt, kE2eTimeoutMs));
+    ASSERT_TRUE(PollUntil([&] { return window().WaitPanelVisible(); }, kE2eTimeoutMs))
+        << "the wait panel never showed";
+    ASSERT_TRUE(PollUntil([&] { return window().ProgressMaximum() == barMaximum; },
+                          kE2eTimeoutMs))
+        << "the bar never took the service's wait hint";
+}
+
+void VeskTest::OpenAboutBox(HWND& aboutBox)
+{
+    window().Click(ToolbarButton::About);
+    ASSERT_TRUE(PollUntil([&] { return (aboutBox = AboutBox()) != nullptr; }, kE2eTimeoutMs))
+        << "the about box never showed";
+}
+
+HWND VeskTest::AboutBox() const
+{
+    return process().VisibleWindow(kAboutBoxClass, kAboutBoxCaption);
+}
+
+std::vector<std::string> VeskTest::TextsFrom(std::size_t position) const
+{
+    const std::vector<std::string> texts = statusLog().Texts();
+    return {texts.begin() + std::ptrdiff_t(std::min(position, texts.size())), texts.end()};
 }

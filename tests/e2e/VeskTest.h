@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "StatusTextRecorder.h"
+#include "TestServices.h"
 #include "VeskProcess.h"
 #include "VeskWindow.h"
 
@@ -18,12 +21,30 @@ protected:
     void StartVesk();
     void TearDown() override;
 
-    VeskProcess& process() { return *process_; }
+    const VeskProcess& process() const { return *process_; }
     const StatusTextRecorder& statusLog() const { return *statusLog_; }
     const VeskWindow& window() const { return *window_; }
 
-    // Selects the row of this display name and waits until the status line names its key.
+    // Clicks the row of this display name and waits until the status line names its key.
     void SelectService(const std::string& displayName, const std::string& keyName);
+    // Waits until the list shows this item, and it alone, selected.
+    void WaitUntilSelected(int item);
+    // Clicks "Refresh List" and returns once the refresh has ended and the grid has painted.
+    // As nothing else runs meanwhile, any input queued before the click has been taken too.
+    void RefreshList();
+
+    // Clicks the service's row and "Start Service"; returns, with the position of the first
+    // status text the click set, once the manager has taken the start and Vesk polls it:
+    // the bar takes the service's wait hint, in whole seconds, only from then on.
+    void StartWaitingOn(const RegisteredService& service, int barMaximum,
+                        std::size_t& clickAt);
+    // Clicks "About this " and waits until the box shows.
+    void OpenAboutBox(HWND& aboutBox);
+    // The about box Vesk shows, or null.
+    HWND AboutBox() const;
+
+    // The status texts from this position on.
+    std::vector<std::string> TextsFrom(std::size_t position) const;
 
 private:
     std::optional<VeskProcess> process_;

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "PersonInput.h"
+#include "Polling.h"
 #include "RemoteBuffer.h"
 
 namespace {
@@ -12,6 +14,14 @@ namespace {
 constexpr char kPanelClass[] = "VeskPanel";
 constexpr UINT kAnswerTimeoutMs = 5000;
 constexpr int kTextChars = 512;
+// A click on a row lands this far into its first column, clear of the grid lines.
+constexpr int kIntoRowPx = 30;
+// Empty space thinner than this is too close to the last row to click with confidence.
+constexpr int kLeastEmptySpacePx = 6;
+// The caption's buttons all lie within this distance of the frame's right edge.
+constexpr int kCaptionButtonsSpanPx = 120;
+// A list of a few thousand rows scrolls into view within this many turns of the wheel.
+constexpr int kMostWheelTurns = 1000;
 
 HWND FindChild(HWND parent, const char* className)
 {
@@ -21,7 +31,35 @@ HWND FindChild(HWND parent, const char* className)
     return child;
 }
 
+POINT CentreOf(const RECT& rect)
+{
+    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+POINT OnScreen(HWND hwnd, POINT client)
+{
+    ::ClientToScreen(hwnd, &client);
+    return client;
+}
+
+RECT WindowRectOf(HWND hwnd)
+{
+    RECT rect{};
+    if (!::GetWindowRect(hwnd, &rect))
+        throw std::runtime_error("GetWindowRect failed with error " +
+                                 std::to_string(::GetLastError()));
+    return rect;
+}
+
 } // namespace
+
+POINT OkButtonPoint(HWND dialog)
+{
+    const HWND ok = ::GetDlgItem(dialog, IDOK);
+    if (!ok)
+        throw std::runtime_error("the dialog has no OK button");
+    return CentreOf(WindowRectOf(ok));
+}
 
 std::ostream& operator<<(std::ostream& out, const ListRow& row)
 {
@@ -34,6 +72,7 @@ VeskWindow::VeskWindow(HWND mainWindow, HANDLE process)
       toolbar_(FindChild(mainWindow, TOOLBARCLASSNAMEA)),
       statusBar_(FindChild(mainWindow, STATUSCLASSNAMEA)),
       list_(FindChild(mainWindow, WC_LISTVIEWA)),
+      header_(reinterpret_cast<HWND>(Send(list_, LVM_GETHEADER, 0, 0))),
       panel_(FindChild(mainWindow, kPanelClass)),
       progress_(FindChild(panel_, PROGRESS_CLASSA))
 {
@@ -111,17 +150,105 @@ int VeskWindow::FindItem(const std::string& displayName) const
     return -1;
 }
 
-void VeskWindow::SelectItem(int item) const
+int VeskWindow::SelectedItem() const
 {
-    const RemoteBuffer remote(process_, sizeof(LVITEMA));
-    LVITEMA state{};
-    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    state.state = LVIS_SELECTED | LVIS_FOCUSED;
-    remote.WriteValue(0, state);
-    if (!Send(list_, LVM_SETITEMSTATE, WPARAM(item), remote.At()))
-        throw std::runtime_error("LVM_SETITEMSTATE for item " + std::to_string(item) +
-                                 " failed");
-    Send(list_, LVM_ENSUREVISIBLE, WPARAM(item), FALSE);
+    return int(Send(list_, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED));
+}
+
+int VeskWindow::SelectedCount() const { return int(Send(list_, LVM_GETSELECTEDCOUNT, 0, 0)); }
+
+bool VeskWindow::ListHasKeyboardFocus() const
+{
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    return ::GetGUIThreadInfo(::GetWindowThreadProcessId(main_, nullptr), &thread) &&
+           thread.hwndFocus == list_;
+}
+
+RECT VeskWindow::ItemBounds(int item) const
+{
+    const RemoteBuffer remote(process_, sizeof(RECT));
+    remote.WriteValue(0, RECT{LVIR_BOUNDS, 0, 0, 0});
+    if (!Send(list_, LVM_GETITEMRECT, WPARAM(item), remote.At()))
+        throw std::runtime_error("the list has no item " + std::to_string(item));
+    return remote.ReadValue<RECT>(0);
+}
+
+RECT VeskWindow::RowArea() const
+{
+    RECT area{};
+    ::GetClientRect(list_, &area);
+    RECT header = WindowRectOf(header_);
+    ::MapWindowPoints(nullptr, list_, reinterpret_cast<POINT*>(&header), 2);
+    area.top = header.bottom;
+    return area;
+}
+
+bool VeskWindow::Shown(const RECT& itemBounds) const
+{
+    const RECT area = RowArea();
+    return itemBounds.top >= area.top && itemBounds.bottom <= area.bottom;
+}
+
+POINT VeskWindow::PointIn(const RECT& itemBounds) const
+{
+    return OnScreen(list_,
+                    {itemBounds.left + kIntoRowPx, (itemBounds.top + itemBounds.bottom) / 2});
+}
+
+int VeskWindow::TopItem() const { return int(Send(list_, LVM_GETTOPINDEX, 0, 0)); }
+
+POINT VeskWindow::ItemPoint(int item) const
+{
+    const RECT bounds = ItemBounds(item);
+    if (!Shown(bounds))
+        throw std::runtime_error("item " + std::to_string(item) + " is scrolled out of view");
+    return PointIn(bounds);
+}
+
+// While a start or stop waits, each question to the window takes up to a second: the loop
+// asks as few as it can.
+void VeskWindow::ClickItem(int item) const
+{
+    RECT bounds = ItemBounds(item);
+    for (int turns = 0; !Shown(bounds); ++turns) {
+        if (turns == kMostWheelTurns)
+            throw std::runtime_error("item " + std::to_string(item) + " never scrolled into view");
+        const int top = TopItem();
+        person::RollWheelAt(OnScreen(list_, CentreOf(RowArea())), item < top ? 1 : -1);
+        if (!PollUntil([&] { return TopItem() != top; }, kAnswerTimeoutMs))
+            throw std::runtime_error("the list did not scroll when the wheel turned");
+        bounds = ItemBounds(item);
+    }
+    person::ClickAt(PointIn(bounds));
+}
+
+POINT VeskWindow::PointBelowRows() const
+{
+    const RECT area = RowArea();
+    const int count = ItemCount();
+    const LONG rowsEnd = count > 0 ? ItemBounds(count - 1).bottom : area.top;
+    if (area.bottom - rowsEnd < kLeastEmptySpacePx)
+        throw std::runtime_error("the rows fill the list: no empty space below them");
+    return OnScreen(list_, {area.left + kIntoRowPx, (rowsEnd + area.bottom) / 2});
+}
+
+POINT VeskWindow::StatusBarPoint() const { return CentreOf(WindowRectOf(statusBar_)); }
+
+POINT VeskWindow::CloseBoxPoint() const
+{
+    const RECT frame = Frame();
+    const LONG y =
+        frame.top + ::GetSystemMetrics(SM_CYFRAME) + ::GetSystemMetrics(SM_CYCAPTION) / 2;
+    LONG right = -1;
+    for (LONG x = frame.right - 1; x > frame.right - kCaptionButtonsSpanPx; --x) {
+        const bool onCloseBox = Send(main_, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE;
+        if (onCloseBox && right < 0)
+            right = x;
+        else if (!onCloseBox && right >= 0)
+            return {(x + 1 + right) / 2, y};
+    }
+    throw std::runtime_error("no point of the caption answers HTCLOSE");
 }
 
 std::string VeskWindow::StatusText() const
@@ -142,14 +269,15 @@ bool VeskWindow::ButtonEnabled(ToolbarButton button) const
     return Send(toolbar_, TB_ISBUTTONENABLED, WPARAM(commandIds_[size_t(button)]), 0) != 0;
 }
 
-void VeskWindow::Click(ToolbarButton button) const
+POINT VeskWindow::ButtonPoint(ToolbarButton button) const
 {
-    const int id = commandIds_[size_t(button)];
-    if (!::PostMessageA(main_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                        reinterpret_cast<LPARAM>(toolbar_)))
-        throw std::runtime_error("posting the click failed with error " +
-                                 std::to_string(::GetLastError()));
+    const RemoteBuffer remote(process_, sizeof(RECT));
+    if (!Send(toolbar_, TB_GETITEMRECT, WPARAM(button), remote.At()))
+        throw std::runtime_error("TB_GETITEMRECT " + std::to_string(int(button)) + " failed");
+    return OnScreen(toolbar_, CentreOf(remote.ReadValue<RECT>(0)));
 }
+
+void VeskWindow::Click(ToolbarButton button) const { person::ClickAt(ButtonPoint(button)); }
 
 bool VeskWindow::WaitPanelVisible() const { return ::IsWindowVisible(panel_) != FALSE; }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Centring.h"
+#include "KeyStroke.h"
 #include "UserTexts.h"
 #include "WindowFixture.h"
 
@@ -262,7 +263,8 @@ TEST_F(CommandTest, TheCommandActsOnTheServiceSelectedAtTheClick)
     bool startOrStopOfferedDuringWait = true;
     pacer.duringWait = [&](int pumps) {
         if (pumps == 1) {
-            ::SendMessageA(window.StringGridServiceList.hwnd(), WM_KEYDOWN, VK_DOWN, 0);
+            ::SendMessageA(window.StringGridServiceList.hwnd(), WM_KEYDOWN, VK_DOWN,
+                           keystroke::KeyDownData(VK_DOWN));
             Settle();
             lineDuringWait = window.StatusBar.SimpleText();
             startOrStopOfferedDuringWait =

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "FirstLetterSearch.h"
+#include "KeyStroke.h"
 #include "WindowFixture.h"
 
 namespace {
@@ -71,7 +72,8 @@ TEST_F(SearchInWindowTest, TypingInTheGridMovesTheSelectionAndTheLineFollows)
 
     std::vector<int> rows;
     for (char key : {'s', 's', 'S'}) {
-        ::SendMessageA(grid, WM_CHAR, WPARAM(static_cast<unsigned char>(key)), 0);
+        ::SendMessageA(grid, WM_CHAR, WPARAM(static_cast<unsigned char>(key)),
+                       keystroke::CharData(key));
         Settle();
         rows.push_back(window.StringGridServiceList.Row());
     }
@@ -91,7 +93,7 @@ TEST_F(SearchInWindowTest, WithTheLastRowSelectedTypingMovesNothing)
     window.StringGridServiceList.SetRow(3);
     Settle();
 
-    ::SendMessageA(grid, WM_CHAR, 'a', 0);
+    ::SendMessageA(grid, WM_CHAR, 'a', keystroke::CharData('a'));
     Settle();
 
     EXPECT_EQ(window.StringGridServiceList.Row(), 3);

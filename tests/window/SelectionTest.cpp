@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "KeyStroke.h"
 #include "UserTexts.h"
 #include "WindowFixture.h"
 
@@ -117,8 +118,8 @@ TEST_F(SelectionTest, MovingTheSelectionByKeyboardUpdatesAfterThePaint)
     ASSERT_TRUE(window.ToolButton1.Enabled());
 
     const HWND grid = window.StringGridServiceList.hwnd();
-    ::SendMessageA(grid, WM_KEYDOWN, VK_DOWN, 0);
-    ::SendMessageA(grid, WM_KEYUP, VK_DOWN, 0);
+    ::SendMessageA(grid, WM_KEYDOWN, VK_DOWN, keystroke::KeyDownData(VK_DOWN));
+    ::SendMessageA(grid, WM_KEYUP, VK_DOWN, keystroke::KeyUpData(VK_DOWN));
     Settle();
 
     EXPECT_EQ(window.StringGridServiceList.Row(), 2);
