@@ -230,7 +230,8 @@ LRESULT CALLBACK StringGrid::SubclassProcedure(HWND hwnd, UINT message, WPARAM w
         // The grid scrolls up and down only and its columns keep their widths: where a
         // frame thicker than designed leaves less room, the state column's last pixels go
         // under the vertical scroll bar instead of a second bar appearing.
-        ::SetWindowLongPtrA(hwnd, GWL_STYLE, ::GetWindowLongPtrA(hwnd, GWL_STYLE) & ~WS_HSCROLL);
+        if (const LONG_PTR style = ::GetWindowLongPtrA(hwnd, GWL_STYLE); style & WS_HSCROLL)
+            ::SetWindowLongPtrA(hwnd, GWL_STYLE, style & ~WS_HSCROLL);
         break;
     case WM_NCDESTROY:
         ::RemoveWindowSubclass(hwnd, SubclassProcedure, 1);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "KeyStroke.h"
 #include "Polling.h"
 
 namespace person {
@@ -50,19 +51,6 @@ INPUT MouseAt(POINT screen, DWORD flags, DWORD data = 0)
     return event;
 }
 
-// The navigation keys have scan codes of the extended set, as on a full keyboard.
-bool IsExtendedKey(WORD virtualKey)
-{
-    switch (virtualKey) {
-    case VK_HOME: case VK_END: case VK_PRIOR: case VK_NEXT:
-    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN:
-    case VK_INSERT: case VK_DELETE:
-        return true;
-    default:
-        return false;
-    }
-}
-
 INPUT Key(WORD virtualKey, bool release)
 {
     INPUT event{};
@@ -70,7 +58,7 @@ INPUT Key(WORD virtualKey, bool release)
     event.ki.wVk = virtualKey;
     event.ki.wScan = WORD(::MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC));
     event.ki.dwFlags = (release ? KEYEVENTF_KEYUP : 0) |
-                       (IsExtendedKey(virtualKey) ? KEYEVENTF_EXTENDEDKEY : 0);
+                       (keystroke::IsExtendedKey(virtualKey) ? KEYEVENTF_EXTENDEDKEY : 0);
     return event;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "KeyStroke.h"
 #include "ManagerListing.h"
 #include "RealManagerWindowTest.h"
 #include "ShownTexts.h"
@@ -111,12 +112,8 @@ TEST_P(FirstCharacterSearchTest, TypingTheFirstCharacterSelectsTheService)
     ASSERT_EQ(beginningWithIt, 1) << "another listed service begins with the same character";
     SelectRow(1);
 
-    // With the key data of a real stroke (repeat count 1 and the key's scan code): the list
-    // view treats a character without it differently.
-    const SHORT key = ::VkKeyScanA(c.typed);
-    const UINT scanCode = key == -1 ? 0 : ::MapVirtualKeyA(UINT(key & 0xFF), MAPVK_VK_TO_VSC);
     ::SendMessageA(window.StringGridServiceList.hwnd(), WM_CHAR,
-                   WPARAM(static_cast<unsigned char>(c.typed)), LPARAM(1 | (scanCode << 16)));
+                   WPARAM(static_cast<unsigned char>(c.typed)), keystroke::CharData(c.typed));
     Settle();
 
     EXPECT_EQ(window.StringGridServiceList.Row(), row);

@@ -8,6 +8,7 @@
 // path no keystroke takes.
 namespace keystroke {
 
+// The navigation keys have scan codes of the extended set, as on a full keyboard.
 inline bool IsExtendedKey(WORD virtualKey)
 {
     switch (virtualKey) {
