@@ -53,7 +53,7 @@ public:
     void ToolButton3Click();
     void ToolButton4Click();
     void StringGridServiceListDrawCell(int col, int row, const RECT& rect, UINT state);
-    void StringGridServiceListKeyPress(char& key);
+    void StringGridServiceListKeyPress(std::string& key);
 
     void RefreshServiceList();
     void UpdateSelectionState();

@@ -21,11 +21,14 @@ void TFormSControl::RefreshServiceList()
     std::vector<TServiceItem> items(listed.size());
     for (size_t i = 0; i < items.size(); ++i) {
         items[i].DisplayName = std::move(listed[i].DisplayName);
-        // Two display names that the code page folds into one look up the same service; the
-        // key the manager listed in this very entry names the row's own. A failed lookup
-        // still leaves the row without a key.
-        const bool found = !LookupServiceKeyName("", items[i].DisplayName, scm).empty();
-        items[i].KeyName = found ? std::move(listed[i].KeyName) : std::string();
+        // Every row is still looked up by its display name, but that is the code page's
+        // rendering of the name: two that it folds into one look up the same service, and
+        // one it shows with '?' (or a localized name the manager can't match) looks up
+        // none. Neither answer says which service the row is; the key the manager listed
+        // in this very entry does, and the listing kept it only where the wide listing
+        // vouched for it.
+        LookupServiceKeyName("", items[i].DisplayName, scm);
+        items[i].KeyName = std::move(listed[i].KeyName);
         items[i].State = QueryServiceState("", items[i].KeyName, scm);
     }
     Services = std::move(items);

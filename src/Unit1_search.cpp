@@ -2,7 +2,7 @@
 
 #include "FirstLetterSearch.h"
 
-void TFormSControl::StringGridServiceListKeyPress(char& key)
+void TFormSControl::StringGridServiceListKeyPress(std::string& key)
 {
     ui::StringGrid& grid = StringGridServiceList;
     const int row = FindRowByFirstLetter(grid.Row(), grid.RowCount(), key,

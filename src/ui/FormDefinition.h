@@ -26,7 +26,7 @@ struct ControlDefinition {
     ControlSettings settings;
     void (FormClass::*onClick)() = nullptr;
     void (FormClass::*onDrawCell)(int col, int row, const RECT& rect, UINT state) = nullptr;
-    void (FormClass::*onKeyPress)(char& key) = nullptr;
+    void (FormClass::*onKeyPress)(std::string& key) = nullptr;
 };
 
 template <class FormClass>
@@ -94,7 +94,7 @@ void BuildForm(FormClass& form, const FormDefinition<FormClass>& definition, HIN
                 };
         if (row.onKeyPress)
             dynamic_cast<StringGrid&>(component).onKeyPress =
-                [&form, h = row.onKeyPress](char& key) { (form.*h)(key); };
+                [&form, h = row.onKeyPress](std::string& key) { (form.*h)(key); };
     }
 
     if (definition.activeControl)

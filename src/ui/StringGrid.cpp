@@ -194,22 +194,14 @@ void StringGrid::RestoreSelection()
         SelectItem(row_ - 1);
 }
 
-// The list view is a Unicode window: a typed character arrives as a UTF-16 code unit. The
-// key-press event deals in bytes of the ANSI code page; a character the code page can't
-// carry as one byte matches no name and raises no event.
+// The list view is a Unicode window: a typed character arrives as UTF-16, a character
+// beyond the first plane as two units. The key-press event deals in the ANSI code page,
+// in which the texts of the grid are; a character it can't carry raises no event.
 void StringGrid::OnChar(WPARAM typed)
 {
-    if (!onKeyPress)
-        return;
-    const wchar_t unit = wchar_t(typed);
-    char bytes[2] = {};
-    BOOL usedDefault = FALSE;
-    const int length = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, &unit, 1, bytes,
-                                             sizeof bytes, nullptr, &usedDefault);
-    if (length != 1 || usedDefault)
-        return;
-    char key = bytes[0];
-    onKeyPress(key);
+    std::string key = typedCharacters_.Take(wchar_t(typed));
+    if (!key.empty() && onKeyPress)
+        onKeyPress(key);
 }
 
 LRESULT CALLBACK StringGrid::SubclassProcedure(HWND hwnd, UINT message, WPARAM wParam,

@@ -9,6 +9,7 @@
 
 #include "Control.h"
 #include "Handles.h"
+#include "TypedCharacters.h"
 
 namespace ui {
 
@@ -37,8 +38,10 @@ public:
 
     // Raised after the platform has painted a cell: column, row, rectangle, item state.
     std::function<void(int col, int row, const RECT& rect, UINT state)> onDrawCell;
-    // Raised for every character the grid receives, before the grid handles it.
-    std::function<void(char& key)> onKeyPress;
+    // Raised for every typed character, with the bytes by which the ANSI code page carries
+    // it, before the grid handles the character; a character the code page lacks raises
+    // nothing.
+    std::function<void(std::string& key)> onKeyPress;
 
     std::optional<LRESULT> OnNotify(UINT code, LPARAM notification) override;
 
@@ -60,6 +63,7 @@ private:
     int rowHeight_ = 18;
     bool invalidated_ = false; // the whole list is due to repaint already
     ImageListHandle rowHeightImages_;
+    TypedCharacters typedCharacters_;
 };
 
 } // namespace ui

@@ -61,12 +61,12 @@ std::vector<HWND> VeskMainWindows()
 
 VeskProcess VeskProcess::Start() { return VeskProcess(PathBesideThisExecutable("Vesk.exe"), false); }
 
-VeskProcess VeskProcess::StartSuspended()
-{
-    return VeskProcess(PathBesideThisExecutable("Vesk.exe"), true);
-}
-
 VeskProcess VeskProcess::StartFrom(const std::string& path) { return VeskProcess(path, false); }
+
+VeskProcess VeskProcess::StartSuspendedFrom(const std::string& path)
+{
+    return VeskProcess(path, true);
+}
 
 VeskProcess::VeskProcess(const std::string& path, bool suspended)
 {

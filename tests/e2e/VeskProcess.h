@@ -15,10 +15,10 @@ class VeskProcess {
 public:
     // Starts Vesk.exe and lets it run. Throws std::runtime_error when it cannot be started.
     static VeskProcess Start();
-    // Starts Vesk.exe with its first thread, its UI thread, held until Resume().
-    static VeskProcess StartSuspended();
     // Starts a copy of Vesk.exe elsewhere, in its own folder as its working folder.
     static VeskProcess StartFrom(const std::string& path);
+    // The same with its first thread, its UI thread, held until Resume().
+    static VeskProcess StartSuspendedFrom(const std::string& path);
 
     VeskProcess(VeskProcess&&) = default;
     ~VeskProcess();

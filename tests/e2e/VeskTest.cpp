@@ -34,9 +34,11 @@ std::string UniqueDisplayName(const std::string& stem)
            std::to_string(sequence++);
 }
 
-void VeskTest::StartVesk()
+void VeskTest::StartVesk() { StartVeskFrom(PathBesideThisExecutable("Vesk.exe")); }
+
+void VeskTest::StartVeskFrom(const std::string& path)
 {
-    process_.emplace(VeskProcess::StartSuspended());
+    process_.emplace(VeskProcess::StartSuspendedFrom(path));
     statusLog_.emplace(process_->Id(), process_->UiThreadId());
     process_->Resume();
     HWND mainWindow = nullptr;

@@ -19,6 +19,8 @@ class VeskTest : public testing::Test {
 protected:
     // Starts Vesk and returns once its window shows its first listing.
     void StartVesk();
+    // The same with a copy of Vesk.exe elsewhere.
+    void StartVeskFrom(const std::string& path);
     void TearDown() override;
 
     const VeskProcess& process() const { return *process_; }

@@ -131,6 +131,39 @@ std::string VeskWindow::ItemText(int item, int column) const
     return text;
 }
 
+std::wstring VeskWindow::WideItemText(int item, int column) const
+{
+    const RemoteBuffer remote(process_, sizeof(LVITEMW) + kTextChars * sizeof(wchar_t));
+    LVITEMW request{};
+    request.iSubItem = column;
+    request.pszText = reinterpret_cast<wchar_t*>(remote.At(sizeof(LVITEMW)));
+    request.cchTextMax = kTextChars;
+    remote.WriteValue(0, request);
+    const LRESULT length = Send(list_, LVM_GETITEMTEXTW, WPARAM(item), remote.At());
+    std::wstring text(size_t(length), L'\0');
+    remote.Read(sizeof(LVITEMW), text.data(), text.size() * sizeof(wchar_t));
+    return text;
+}
+
+std::vector<std::wstring> VeskWindow::ShownNames() const
+{
+    std::vector<std::wstring> names;
+    const int count = ItemCount();
+    for (int item = 0; item < count; ++item)
+        names.push_back(WideItemText(item, 0));
+    return names;
+}
+
+int VeskWindow::FindShownItem(const std::wstring& displayName) const
+{
+    const std::vector<std::wstring> names = ShownNames();
+    for (size_t item = 0; item < names.size(); ++item) {
+        if (names[item] == displayName)
+            return int(item);
+    }
+    return -1;
+}
+
 std::vector<ListRow> VeskWindow::Rows() const
 {
     std::vector<ListRow> rows;

@@ -36,6 +36,10 @@ public:
     std::vector<ListRow> Rows() const;
     // The list's item showing this display name, or -1.
     int FindItem(const std::string& displayName) const;
+    // The display names as the list shows them on the screen, whatever the code page of
+    // either process; and the first item showing this one, or -1.
+    std::vector<std::wstring> ShownNames() const;
+    int FindShownItem(const std::wstring& displayName) const;
     // The selected item (grid row item + 1), or -1 when none is; and how many are selected.
     int SelectedItem() const;
     int SelectedCount() const;
@@ -66,6 +70,7 @@ public:
 private:
     LRESULT Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) const;
     std::string ItemText(int item, int column) const;
+    std::wstring WideItemText(int item, int column) const;
     // The item's row in the list's client coordinates.
     RECT ItemBounds(int item) const;
     // The part of the list's client area below its column headers.

@@ -10,7 +10,7 @@
 namespace {
 
 // Grid rows as the search sees them: row 0 is the header.
-int Search(const std::vector<std::string>& rows, int top, char key)
+int Search(const std::vector<std::string>& rows, int top, const std::string& key)
 {
     return FindRowByFirstLetter(top, int(rows.size()), key,
                                 [&rows](int row) -> const std::string& { return rows[size_t(row)]; });
@@ -26,7 +26,8 @@ struct SearchCase {
     const char* name;
     std::vector<std::string> rows;
     int top;
-    char key;
+    // The typed character's bytes in the code page.
+    std::string key;
     int found; // 0: the selection stays
 };
 
@@ -40,22 +41,38 @@ TEST_P(FirstLetterSearchTest, FindsTheRowTheSelectionMovesTo)
 INSTANTIATE_TEST_SUITE_P(
     Cases, FirstLetterSearchTest,
     testing::Values(
-        SearchCase{"NearestBelow", kSixServices, 3, 's', 5},
-        SearchCase{"WrapsToTheTop", kSixServices, 5, 's', 2},
-        SearchCase{"UpperCaseFindsTheSame", kSixServices, 2, 'S', 5},
-        SearchCase{"LastRowSelectedDoesNothing", kSixServices, 6, 's', 0},
-        SearchCase{"OnlyTheSelectedRowMatches", kSixServices, 4, 'g', 4},
-        SearchCase{"NoMatch", kSixServices, 1, 'q', 0},
-        SearchCase{"OneServiceListed", {"Service Name", "Alpha"}, 1, 'a', 0},
-        SearchCase{"Digit", {"Service Name", "Alpha", "3Com", "Beta"}, 1, '3', 2},
+        SearchCase{"NearestBelow", kSixServices, 3, "s", 5},
+        SearchCase{"WrapsToTheTop", kSixServices, 5, "s", 2},
+        SearchCase{"UpperCaseFindsTheSame", kSixServices, 2, "S", 5},
+        // The fold at both ends of a to z, where only the fold can find the row.
+        SearchCase{"LowerAFindsACapitalA", {"Service Name", "Beta", "Alpha"}, 1, "a", 2},
+        SearchCase{"LowerZFindsACapitalZ", {"Service Name", "Beta", "Zulu"}, 1, "z", 2},
+        SearchCase{"CapitalZFindsALowerZ", {"Service Name", "Beta", "zulu"}, 1, "Z", 2},
+        SearchCase{"TheByteBeforeADoesNotFold", {"Service Name", "Beta", "@home"}, 1, "`", 0},
+        SearchCase{"TheByteAfterZDoesNotFold", {"Service Name", "Beta", "[x]"}, 1, "{", 0},
+        SearchCase{"LastRowSelectedDoesNothing", kSixServices, 6, "s", 0},
+        SearchCase{"OnlyTheSelectedRowMatches", kSixServices, 4, "g", 4},
+        SearchCase{"NoMatch", kSixServices, 1, "q", 0},
+        SearchCase{"OneServiceListed", {"Service Name", "Alpha"}, 1, "a", 0},
+        SearchCase{"Digit", {"Service Name", "Alpha", "3Com", "Beta"}, 1, "3", 2},
         SearchCase{"LetterAbove127MatchesOnlyItself",
-                   {"Service Name", "Alpha", "\xC9" "clair", "\xE9" "t\xE9"}, 1, '\xE9', 3},
+                   {"Service Name", "Alpha", "\xC9" "clair", "\xE9" "t\xE9"}, 1, "\xE9", 3},
         SearchCase{"LetterAbove127DoesNotFold",
-                   {"Service Name", "Alpha", "\xC9" "clair", "Beta"}, 1, '\xE9', 0},
-        SearchCase{"EnterMatchesOnlyAnEnter", {"Service Name", "Alpha", "\rOdd", "Beta"}, 1, '\r', 2},
-        SearchCase{"EnterFindsNoLetter", {"Service Name", "Alpha", "Beta"}, 1, '\r', 0},
-        SearchCase{"AnEmptyRowNeverMatches", {"Service Name", "Alpha", "", "Beta"}, 1, '\0', 0},
-        SearchCase{"SpaceMatchesALeadingSpace", {"Service Name", "Alpha", " Spaced", "Beta"}, 1, ' ', 2}),
+                   {"Service Name", "Alpha", "\xC9" "clair", "Beta"}, 1, "\xE9", 0},
+        SearchCase{"EnterMatchesOnlyAnEnter", {"Service Name", "Alpha", "\rOdd", "Beta"}, 1, "\r", 2},
+        SearchCase{"EnterFindsNoLetter", {"Service Name", "Alpha", "Beta"}, 1, "\r", 0},
+        SearchCase{"AnEmptyRowNeverMatches", {"Service Name", "Alpha", "", "Beta"}, 1, std::string(1, '\0'), 0},
+        SearchCase{"SpaceMatchesALeadingSpace", {"Service Name", "Alpha", " Spaced", "Beta"}, 1, " ", 2},
+        // Code page 932: Д is 0x84 0x44, д 0x84 0x74, and 0x74 is t.
+        SearchCase{"ADoubleByteCharacterMatchesItsWholeSelf",
+                   {"Service Name", "\x84\x44" "acha", "Task", "\x84\x74" "om"}, 1, "\x84\x74", 3},
+        SearchCase{"ADoubleByteCharacterDoesNotMatchItsLeadByteAlone",
+                   {"Service Name", "Alpha", "\x84\x44" "acha", "Beta"}, 1, "\x84\x74", 0},
+        SearchCase{"ATrailByteThatLooksLikeALetterDoesNotFold",
+                   {"Service Name", "Alpha", "\x84\x54" "x", "Beta"}, 1, "\x84\x74", 0},
+        // UTF-8: д is 0xD0 0xB4.
+        SearchCase{"AUtf8CharacterMatchesItsWholeSelf",
+                   {"Service Name", "\xD0\x94" "acha", "\xD0\xB4" "om"}, 1, "\xD0\xB4", 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using SearchInWindowTest = WindowTest;

@@ -56,14 +56,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RefreshTest, AServiceWhoseKeyNameCantBeFoundShowsUnknown)
 {
-    // The manager offers room for 254 characters; a longer key name can't be looked up.
-    AddService(std::string(255, 'K'), "Long Key Service", SERVICE_RUNNING);
+    // The code page folds ā into a: the key the ANSI listing gives would open another
+    // service, so the row has none.
+    AddService("acc_ka", "Folded Key Service", SERVICE_RUNNING).wideKeyName = L"acc_k\u0101";
     AddService("Short", "Short Key Service", SERVICE_RUNNING);
     TFormSControl& window = CreateForm();
     ShowForm();
 
     EXPECT_EQ(window.StringGridServiceList.Cell(1, 1), "UNKNOWN");
     EXPECT_EQ(window.StringGridServiceList.Cell(1, 2), "RUNNING");
+}
+
+// The manager offers room for 254 characters, so the lookup by display name fails; the key
+// the listing gave the row, and the wide listing vouched for, still names its service.
+TEST_F(RefreshTest, ARowWhoseLookupFailsKeepsTheKeyItsListingVouchedFor)
+{
+    const std::string longKey(255, 'K');
+    AddService(longKey, "Long Key Service", SERVICE_RUNNING);
+    TFormSControl& window = CreateForm();
+    ShowForm();
+
+    EXPECT_EQ(window.StringGridServiceList.Cell(1, 1), "RUNNING");
+    EXPECT_EQ(window.StatusBar.SimpleText(), " Service = " + longKey + " [state = 0x00000004]");
 }
 
 TEST_F(RefreshTest, StatusLinePaintsBothRefreshTextsAtOnce)

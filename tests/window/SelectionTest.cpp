@@ -55,7 +55,9 @@ protected:
 
 TEST_F(SelectionTest, AnEmptyKeyNameLeavesTwoBlanksBetweenEqualsAndBracket)
 {
-    AddService(std::string(255, 'K'), "Long Key Service", SERVICE_RUNNING);
+    // The code page folds ā into a: the key the ANSI listing gives would open another
+    // service, so the row has none.
+    AddService("acc_ka", "Folded Key Service", SERVICE_RUNNING).wideKeyName = L"acc_k\u0101";
     TFormSControl& window = CreateForm();
     ShowForm();
     EXPECT_EQ(window.StatusBar.SimpleText(), " Service =  [state = 0x00000000]");
