@@ -37,8 +37,6 @@ struct NameCase {
     std::string displayName;
     // 0 keeps the generated key name.
     std::size_t keyNameLength;
-    // The lookup offers room for 254 characters and the terminating zero.
-    bool keyNameFound;
 };
 
 void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
@@ -46,7 +44,7 @@ void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
 class HostileNameTest : public RealManagerWindowTest,
                         public testing::WithParamInterface<NameCase> {};
 
-TEST_P(HostileNameTest, ShowsTheWholeNameAndWhatItsKeyNameLookupAllows)
+TEST_P(HostileNameTest, ShowsTheWholeNameAndActsOnItsService)
 {
     const NameCase& c = GetParam();
     RegisteredService service(ServiceRegistration{c.displayName, {}, c.keyNameLength, {}, {}});
@@ -61,11 +59,10 @@ TEST_P(HostileNameTest, ShowsTheWholeNameAndWhatItsKeyNameLookupAllows)
     ASSERT_GT(row, 0);
     SelectRow(row);
 
-    const DWORD state = c.keyNameFound ? SERVICE_STOPPED : 0;
-    EXPECT_EQ(window.StringGridServiceList.Cell(1, row), StateTextAsShown(state));
+    EXPECT_EQ(window.StringGridServiceList.Cell(1, row), StateTextAsShown(SERVICE_STOPPED));
     EXPECT_EQ(window.StatusBar.SimpleText(),
-              SelectionLineAsShown(c.keyNameFound ? service.KeyName() : "", state));
-    EXPECT_EQ(window.ToolButton1.Enabled(), c.keyNameFound);
+              SelectionLineAsShown(service.KeyName(), SERVICE_STOPPED));
+    EXPECT_TRUE(window.ToolButton1.Enabled());
     EXPECT_FALSE(window.ToolButton2.Enabled());
     EXPECT_EQ(scm.openHandleCount(), 0u) << "manager or service handles left open";
 }
@@ -73,17 +70,16 @@ TEST_P(HostileNameTest, ShowsTheWholeNameAndWhatItsKeyNameLookupAllows)
 INSTANTIATE_TEST_SUITE_P(
     Names, HostileNameTest,
     testing::Values(
-        NameCase{"DisplayNameOf255Characters", PaddedTo("Vesk display name of 255 ", 255), 0,
-                 true},
-        NameCase{"DisplayNameOf300Characters", PaddedTo("Vesk display name of 300 ", 300), 0,
-                 true},
-        NameCase{"KeyNameOf254Characters", "Vesk key name of 254", 254, true},
-        NameCase{"KeyNameOf255CharactersShowsUnknownAndOffersNeitherStartNorStop",
-                 "Vesk key name of 255", 255, false},
-        NameCase{"CodePageLettersAfterTheFirst", "Dienst \xE4\xF6\xFC", 0, true},
-        NameCase{"CodePageLetterFirst", "\xC9t\xE9", 0, true},
-        NameCase{"LeadingSpace", " Vesk leading space", 0, true},
-        NameCase{"DigitFirst", "7 Vesk digit first", 0, true}),
+        NameCase{"DisplayNameOf255Characters", PaddedTo("Vesk display name of 255 ", 255), 0},
+        NameCase{"DisplayNameOf300Characters", PaddedTo("Vesk display name of 300 ", 300), 0},
+        NameCase{"KeyNameOf254Characters", "Vesk key name of 254", 254},
+        // Longer than the lookup by display name has room for; the key the listing gave
+        // the row still names the service.
+        NameCase{"KeyNameOf255CharactersTheLookupCantHold", "Vesk key name of 255", 255},
+        NameCase{"CodePageLettersAfterTheFirst", "Dienst \xE4\xF6\xFC", 0},
+        NameCase{"CodePageLetterFirst", "\xC9t\xE9", 0},
+        NameCase{"LeadingSpace", " Vesk leading space", 0},
+        NameCase{"DigitFirst", "7 Vesk digit first", 0}),
     [](const testing::TestParamInfo<NameCase>& info) { return info.param.name; });
 
 struct SearchCase {
