@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <ostream>
 #include <string>
 
 #include "KeyStroke.h"
@@ -159,6 +160,8 @@ struct ClearedSelectionCase {
     // The item whose state is cleared; -1 for every item.
     int item;
 };
+
+void PrintTo(const ClearedSelectionCase& c, std::ostream* os) { *os << c.name; }
 
 class ClearedSelectionTest : public SelectionTest,
                              public testing::WithParamInterface<ClearedSelectionCase> {};
