@@ -193,12 +193,12 @@ FAULTS = [
      [("src/Unit1_commands.cpp",
        "    void ProcessMessages() override { form_.environment_.pacer.ProcessMessages(); }",
        "    void ProcessMessages() override\n    {\n        MSG held{};\n"
-       "        if (!::PeekMessageA(&held, form_.ToolBar.hwnd(), WM_MOUSEFIRST, WM_MOUSELAST,\n"
+       "        if (!::PeekMessageA(&held, form_.ToolBar.hwnd(), WM_LBUTTONDOWN, WM_LBUTTONUP,\n"
        "                            PM_NOREMOVE))\n"
        "            form_.environment_.pacer.ProcessMessages();\n    }"),
       ("src/Unit1_commands.cpp", "            form.commandRunning_ = false;\n",
        "            MSG held{};\n"
-       "            while (::PeekMessageA(&held, form.ToolBar.hwnd(), WM_MOUSEFIRST, WM_MOUSELAST,\n"
+       "            while (::PeekMessageA(&held, form.ToolBar.hwnd(), WM_LBUTTONDOWN, WM_LBUTTONUP,\n"
        "                                  PM_REMOVE))\n                continue;\n"
        "            form.commandRunning_ = false;\n")],
      "e2e_tests.InputDuringWaitTest"),
