@@ -188,7 +188,8 @@ TEST_P(ClearedSelectionTest, TheSelectedRowComesBack)
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, ClearedSelectionTest,
-    testing::Values(ClearedSelectionCase{"EveryRow", -1}, ClearedSelectionCase{"TheSelectedRow", 1}),
+    testing::Values(ClearedSelectionCase{"EveryRow", -1},
+                    ClearedSelectionCase{"TheSelectedRow", 1}),
     [](const testing::TestParamInfo<ClearedSelectionCase>& info) { return info.param.name; });
 
 TEST_F(SelectionTest, RowsAreEighteenPixelsHigh)
