@@ -4,8 +4,8 @@
 
 #include <cstddef>
 #include <functional>
-#include <ostream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
