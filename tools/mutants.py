@@ -163,6 +163,49 @@ FAULTS = [
      [("src/ui/VisibleFrame.cpp", "LoadSystemLibrary(\"dwmapi.dll\")", "::LoadLibraryA(\"dwmapi.dll\")"),
       ("src/Vesk_proto.cpp", "    ui::RestrictDllSearchToSystemFolder();\n", "")],
      "e2e_tests.*PlantedDll"),
+    ("state-text-misspelt",
+     "a running service is listed as RUNING",
+     [("src/ServiceStateText.cpp", 'case SERVICE_RUNNING: return "RUNNING";',
+       'case SERVICE_RUNNING: return "RUNING";')],
+     "e2e_tests.*ServiceCommandTest"),
+    ("outcome-texts-reworded",
+     "the status line reports outcomes in words other than the ones documented",
+     [("src/UserTexts.h", 'kStarted[] = " started.";', 'kStarted[] = " has started.";'),
+      ("src/UserTexts.h", 'kFailedToStop[] = " failed to stop.";',
+       'kFailedToStop[] = " could not stop.";')],
+     "e2e_tests.InterruptedWaitTest|faults_tests.*MisbehavingServiceTest.*RefusesToStop"),
+    ("first-key-after-refresh-lost",
+     "after a refresh the first key does nothing",
+     [("src/Unit1_list.cpp", "    if (gridHadFocus)\n        StringGridServiceList.SetFocus();\n",
+       "    if (gridHadFocus) {\n        StringGridServiceList.SetFocus();\n"
+       "        ::SetPropA(StringGridServiceList.hwnd(), \"KeyLost\", HANDLE(1));\n    }\n"),
+      ("src/ui/StringGrid.cpp", "    case kRestoreSelection:\n",
+       "    case WM_KEYDOWN:\n        if (::RemovePropA(hwnd, \"KeyLost\"))\n            return 0;\n"
+       "        break;\n    case kRestoreSelection:\n")],
+     "e2e_tests.*KeysAfterRefreshTest.*After(RefreshList|ASuccessfulStart)"),
+    ("selection-restored-only-when-every-row-cleared",
+     "on Windows, Ctrl+click on the selected row leaves no row selected",
+     [("src/ui/StringGrid.cpp", "    else if (change.uOldState & LVIS_SELECTED)\n",
+       "    else if ((change.uOldState & LVIS_SELECTED) && change.iItem < 0)\n")],
+     "window_tests.*ClearedSelection"),
+    ("toolbar-click-holds-input-during-wait",
+     "after a click on the toolbar during a wait, the list takes no click or key until it ends",
+     [("src/Unit1_commands.cpp",
+       "    void ProcessMessages() override { form_.environment_.pacer.ProcessMessages(); }",
+       "    void ProcessMessages() override\n    {\n        MSG held{};\n"
+       "        if (!::PeekMessageA(&held, form_.ToolBar.hwnd(), WM_LBUTTONDOWN, WM_LBUTTONUP,\n"
+       "                            PM_NOREMOVE))\n"
+       "            form_.environment_.pacer.ProcessMessages();\n    }"),
+      ("src/Unit1_commands.cpp", "            form.commandRunning_ = false;\n",
+       "            MSG held{};\n"
+       "            while (::PeekMessageA(&held, form.ToolBar.hwnd(), WM_LBUTTONDOWN, WM_LBUTTONUP,\n"
+       "                                  PM_REMOVE))\n                continue;\n"
+       "            form.commandRunning_ = false;\n")],
+     "e2e_tests.InputDuringWaitTest"),
+    ("dwmapi-never-loaded",
+     "on Windows 10 and 11 the window is placed by its invisible borders, not by what shows",
+     [("src/ui/VisibleFrame.cpp", 'LoadSystemLibrary("dwmapi.dll")', "ModuleHandle()")],
+     "e2e_tests.*PlantedDll"),
 ]
 
 

@@ -6,11 +6,13 @@
 #include <cctype>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "PeImage.h"
 #include "Polling.h"
 #include "TestServices.h"
 #include "VeskProcess.h"
+#include "WineProcesses.h"
 #include "ui/Handles.h"
 
 namespace {
@@ -59,6 +61,27 @@ public:
 private:
     const char* name_;
 };
+
+// The folder part of a path, lowered, without its last backslash.
+std::string LoweredFolderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('\\');
+    return Lowered(slash == std::string::npos ? std::string() : path.substr(0, slash));
+}
+
+// Windows gives a 32-bit program on 64-bit Windows the system folder's 32-bit twin under
+// the system folder's name, and names a module loaded from it by the twin's own.
+std::set<std::string> LoweredSystemFolders()
+{
+    std::set<std::string> folders;
+    char folder[MAX_PATH] = {};
+    if (const UINT length = ::GetSystemDirectoryA(folder, MAX_PATH); length && length < MAX_PATH)
+        folders.insert(Lowered(std::string(folder, length)));
+    if (const UINT length = ::GetSystemWow64DirectoryA(folder, MAX_PATH);
+        length && length < MAX_PATH)
+        folders.insert(Lowered(std::string(folder, length)));
+    return folders;
+}
 
 bool FileExists(const std::string& path)
 {
@@ -130,6 +153,16 @@ TEST_F(PlantedDllTest, VeskLoadsDwmapiFromTheSystemFolderNotFromBesideItself)
     ASSERT_TRUE(vesk.WaitForMainWindow(kE2eTimeoutMs, mainWindow));
 
     EXPECT_FALSE(PlantedDllWasLoaded());
+    // A Vesk that never loaded dwmapi.dll would pass the check above as well.
+    std::vector<std::string> dwmapiCopies;
+    for (const std::string& path : ModulePathsOf(vesk.Id())) {
+        if (Lowered(path).ends_with("\\dwmapi.dll"))
+            dwmapiCopies.push_back(path);
+    }
+    ASSERT_EQ(dwmapiCopies.size(), 1u) << "copies of dwmapi.dll loaded in Vesk: "
+                                       << testing::PrintToString(dwmapiCopies);
+    EXPECT_EQ(LoweredSystemFolders().count(LoweredFolderOf(dwmapiCopies.front())), 1u)
+        << dwmapiCopies.front() << " is not in the system folder";
     EXPECT_TRUE(vesk.Close(kE2eTimeoutMs));
 }
 

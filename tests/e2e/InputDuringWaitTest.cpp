@@ -71,15 +71,27 @@ TEST_F(InputDuringWaitTest, ClicksAndKeysMoveOnlyTheSelectionUntilTheStartEnds)
     // offered Start for the stopped service.
     ExpectNoCommandOffered();
 
-    // The selected service is stopped, but no start of it may begin inside this one.
+    // The selected service is stopped, but no start of it may begin inside this one. The
+    // window takes its input in order: rows clicked and typed to after Start, and seen
+    // selected before the outcome, show that the click on Start was taken during the wait.
     window().Click(ToolbarButton::Start);
     const std::size_t clickedStartAgain = statusLog().Texts().size();
+    window().ClickItem(0);
+    std::size_t firstRowShown = 0;
+    ASSERT_TRUE(statusLog().WaitForText(SelectionLine(listed[0].keyName, listed[0].state),
+                                        clickedStartAgain, kE2eTimeoutMs, &firstRowShown));
+    person::Type(L'q');
+    std::size_t otherShownAgain = 0;
+    ASSERT_TRUE(statusLog().WaitForText(SelectionLine(other.KeyName(), SERVICE_STOPPED),
+                                        firstRowShown + 1, kE2eTimeoutMs, &otherShownAgain));
+    ASSERT_NO_FATAL_FAILURE(WaitUntilSelected(otherItem));
 
     std::size_t outcome = 0;
     ASSERT_TRUE(statusLog().WaitForText(pending.KeyName() + " started.", clickAt,
                                         kE2eTimeoutMs, &outcome));
-    ASSERT_GE(outcome, clickedStartAgain)
-        << "the start ended before the person was done: the service pends too briefly";
+    ASSERT_GT(outcome, otherShownAgain)
+        << "the input after the second click on Start was taken only after the wait, and so "
+           "was that click; or the service pends too briefly";
     ASSERT_TRUE(statusLog().WaitForText(SelectionLine(other.KeyName(), SERVICE_STOPPED),
                                         outcome + 1, kE2eTimeoutMs));
     EXPECT_THAT(TextsFrom(outcome),

@@ -9,7 +9,6 @@
 #include "PersonInput.h"
 #include "Polling.h"
 #include "TestServices.h"
-#include "UserTexts.h"
 #include "VeskTest.h"
 #include "WineProcesses.h"
 
@@ -46,7 +45,7 @@ TEST_F(InterruptedWaitTest, TheManagerEndingDuringTheWaitFailsTheCommandAndTheWi
     ASSERT_TRUE(outage.Begin());
     std::size_t outcome = 0;
     const auto failed =
-        statusLog().WaitForText(service.KeyName() + texts::kFailedToStart, clickAt,
+        statusLog().WaitForText(service.KeyName() + " failed to start.", clickAt,
                                 kE2eTimeoutMs, &outcome);
     // Whatever happened, the rest of the run needs a manager and this service gone.
     const auto managerBack = outage.End(kE2eTimeoutMs);
@@ -60,16 +59,21 @@ TEST_F(InterruptedWaitTest, TheManagerEndingDuringTheWaitFailsTheCommandAndTheWi
     ASSERT_TRUE(statusLog().WaitForTextStartingWith(SelectionLinePrefix(service.KeyName()),
                                                     outcome + 1, kE2eTimeoutMs));
     EXPECT_THAT(TextsFrom(clickAt),
-                ElementsAre(texts::kStarting, service.KeyName() + texts::kFailedToStart,
+                ElementsAre("Starting current service ....",
+                            service.KeyName() + " failed to start.",
                             StartsWith(SelectionLinePrefix(service.KeyName()))));
     EXPECT_TRUE(process().Running());
     EXPECT_TRUE(::IsWindowVisible(window().Handle()));
     EXPECT_FALSE(window().WaitPanelVisible());
     EXPECT_TRUE(window().ButtonEnabled(ToolbarButton::Refresh));
-    // The window still works: a refresh asks the new manager.
+    // The window still works: a refresh asks the new manager, which lists a service
+    // registered after the outage.
+    RegisteredService later(UniqueDisplayName("AfterTheOutage"));
+    ASSERT_LT(window().FindItem(later.DisplayName()), 0);
     const std::size_t refreshAt = statusLog().Texts().size();
     window().Click(ToolbarButton::Refresh);
-    EXPECT_TRUE(statusLog().WaitForText(texts::kFinishedList, refreshAt, kE2eTimeoutMs));
+    EXPECT_TRUE(statusLog().WaitForText("Finished updting list.", refreshAt, kE2eTimeoutMs));
+    EXPECT_GE(window().FindItem(later.DisplayName()), 0);
     EXPECT_GE(window().FindItem(service.DisplayName()), 0);
 }
 
@@ -93,13 +97,13 @@ TEST_F(InterruptedWaitTest, TheAboutBoxHoldsTheWaitUntilClosedThenTheStartEndsNo
 
     person::ClickAt(OkButtonPoint(aboutBox));
     std::size_t outcome = 0;
-    ASSERT_TRUE(statusLog().WaitForText(service.KeyName() + texts::kStarted, clickAt,
+    ASSERT_TRUE(statusLog().WaitForText(service.KeyName() + " started.", clickAt,
                                         kE2eTimeoutMs, &outcome));
     ASSERT_TRUE(statusLog().WaitForTextStartingWith(SelectionLinePrefix(service.KeyName()),
                                                     outcome + 1, kE2eTimeoutMs));
     EXPECT_THAT(TextsFrom(outcome),
-                ElementsAre(service.KeyName() + texts::kStarted, texts::kUpdatingList,
-                            texts::kFinishedList,
+                ElementsAre(service.KeyName() + " started.", "Updating service list ....",
+                            "Finished updting list.",
                             SelectionLine(service.KeyName(), SERVICE_RUNNING)));
     EXPECT_EQ(AboutBox(), nullptr);
     EXPECT_FALSE(window().WaitPanelVisible());

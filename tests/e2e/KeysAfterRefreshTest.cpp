@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <functional>
+#include <iterator>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "PersonInput.h"
 #include "Polling.h"
@@ -64,18 +66,30 @@ TEST_P(KeysAfterRefreshTest, NavigationKeysAndTypingMoveTheSelectionAgain)
         std::function<void()> press;
         int selects;
     };
-    // Each step moves the selection, wherever it stood before.
-    const KeyStep steps[] = {
-        {"End", [] { person::PressKey(VK_END); }, window().ItemCount() - 1},
-        {"Up", [] { person::PressKey(VK_UP); }, window().ItemCount() - 2},
+    const int last = window().ItemCount() - 1;
+    // A round of keys in which each moves the selection from where the one before left it.
+    // The round begins where the first key moves the selection from where the rebuild left
+    // it: a first key already satisfied would pass unseen had it been lost.
+    const KeyStep fromTheTop[] = {
+        {"End", [] { person::PressKey(VK_END); }, last},
+        {"Up", [] { person::PressKey(VK_UP); }, last - 1},
         {"Home", [] { person::PressKey(VK_HOME); }, 0},
         {"Down", [] { person::PressKey(VK_DOWN); }, 1},
-        {"q", [] { person::Type(L'q'); }, serviceItem},
     };
-    for (const KeyStep& step : steps) {
-        SCOPED_TRACE(step.name);
-        step.press();
-        ASSERT_NO_FATAL_FAILURE(WaitUntilSelected(step.selects));
+    // From the top the round begins with End, from the bottom with Home.
+    const std::size_t first = window().SelectedItem() == last ? 2 : 0;
+    std::vector<const KeyStep*> steps;
+    for (std::size_t i = 0; i < std::size(fromTheTop); ++i)
+        steps.push_back(&fromTheTop[(first + i) % std::size(fromTheTop)]);
+    const KeyStep typing{"q", [] { person::Type(L'q'); }, serviceItem};
+    steps.push_back(&typing);
+
+    for (const KeyStep* step : steps) {
+        SCOPED_TRACE(step->name);
+        ASSERT_NE(window().SelectedItem(), step->selects)
+            << "the key would leave the selection where it stands";
+        step->press();
+        ASSERT_NO_FATAL_FAILURE(WaitUntilSelected(step->selects));
     }
 }
 

@@ -34,8 +34,7 @@ protected:
     {
         const int item = window().FindItem(service.DisplayName());
         ASSERT_GE(item, 0) << "Vesk does not list \"" << service.DisplayName() << "\"";
-        window().ClickItem(item);
-        ASSERT_NO_FATAL_FAILURE(WaitUntilSelected(item));
+        ASSERT_NO_FATAL_FAILURE(ClickAndSelect(item));
         const std::string line = SelectionLine(service.KeyName(), state);
         std::string shown;
         ASSERT_TRUE(
@@ -72,7 +71,9 @@ TEST_F(MouseSelectionTest, AClickOnARowSelectsItAndTheButtonsFollowItsState)
 
 // A single-selection list view lets a person clear its selection: Wine's by a click on empty
 // space, Windows' also by Ctrl with a click or the space bar. The grid always has a selected
-// row, so each must leave the row selected as it was.
+// row, so each must leave the row selected as it was. Wine's list view never clears the
+// selection on Ctrl+click or Ctrl+Space, so those two rows can only fail on Windows; the
+// window tests clear a row's state as Windows does and see it come back.
 TEST_F(MouseSelectionTest, WhateverIsClickedOrPressedTheSelectedRowStaysSelected)
 {
     struct KeepCase {

@@ -98,6 +98,18 @@ void WaitForPointerAt(POINT screen)
                                  ")");
 }
 
+// The pointer standing at the events' point shows that the platform has taken them only if
+// it stood elsewhere before: from that point it first moves a pixel aside.
+void MoveOffIfAlreadyAt(POINT screen)
+{
+    POINT now{};
+    if (!::GetCursorPos(&now) || now.x != screen.x || now.y != screen.y)
+        return;
+    const POINT aside{screen.x > 0 ? screen.x - 1 : screen.x + 1, screen.y};
+    Send({MouseAt(aside, 0)});
+    WaitForPointerAt(aside);
+}
+
 // Two clicks close together in time and place make a double-click, which a list view takes
 // for no selection at all; a person's two clicks on one spot lie further apart. The pointer
 // is one for the whole desktop, and so is its last click.
@@ -127,6 +139,7 @@ constexpr SHORT kShiftState = 1;
 void ClickAt(POINT screen, HeldKeys held)
 {
     KeepApartFromTheLastClick(screen);
+    MoveOffIfAlreadyAt(screen);
     Send(Holding(held, {MouseAt(screen, 0), MouseAt(screen, MOUSEEVENTF_LEFTDOWN),
                         MouseAt(screen, MOUSEEVENTF_LEFTUP)}));
     lastClick = {screen, ::GetTickCount64()};
@@ -135,6 +148,7 @@ void ClickAt(POINT screen, HeldKeys held)
 
 void RollWheelAt(POINT screen, int notches)
 {
+    MoveOffIfAlreadyAt(screen);
     Send({MouseAt(screen, 0), MouseAt(screen, MOUSEEVENTF_WHEEL, DWORD(notches * WHEEL_DELTA))});
     WaitForPointerAt(screen);
 }

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ServiceStateText.h"
 #include "Polling.h"
+#include "ShownTexts.h"
 #include "TestServices.h"
 #include "VeskTest.h"
 
@@ -93,7 +93,7 @@ TEST_P(ServiceCommandTest, ReportsTheOutcomeAndComesBackToRest)
     EXPECT_FALSE(window().WaitPanelVisible());
     EXPECT_TRUE(window().ButtonEnabled(ToolbarButton::Refresh));
     EXPECT_EQ(window().Rows().at(size_t(item)),
-              (ListRow{service.DisplayName(), ServiceStateText(c.stateListedAfter)}));
+              (ListRow{service.DisplayName(), StateTextAsShown(c.stateListedAfter)}));
     EXPECT_EQ(service.Status().dwCurrentState, c.stateListedAfter) << "as the manager reports";
 }
 

@@ -63,7 +63,7 @@ void VeskTest::SelectService(const std::string& displayName, const std::string& 
 {
     const int item = window().FindItem(displayName);
     ASSERT_GE(item, 0) << "Vesk does not list \"" << displayName << "\"";
-    window().ClickItem(item);
+    ASSERT_NO_FATAL_FAILURE(ClickAndSelect(item));
     std::string shown;
     const bool named = PollUntil(
         [&] {
@@ -73,6 +73,19 @@ void VeskTest::SelectService(const std::string& displayName, const std::string& 
         kE2eTimeoutMs);
     ASSERT_TRUE(named) << "after selecting \"" << displayName << "\" the status line shows \""
                        << shown << "\"";
+}
+
+// A click on the row already selected changes nothing a test could wait for, and the test
+// would go on before the click had been taken: the selection first moves to another row.
+void VeskTest::ClickAndSelect(int item)
+{
+    if (window().SelectedItem() == item) {
+        const int other = item == 0 ? 1 : 0;
+        window().ClickItem(other);
+        ASSERT_NO_FATAL_FAILURE(WaitUntilSelected(other));
+    }
+    window().ClickItem(item);
+    ASSERT_NO_FATAL_FAILURE(WaitUntilSelected(item));
 }
 
 void VeskTest::WaitUntilSelected(int item)

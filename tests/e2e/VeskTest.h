@@ -29,6 +29,8 @@ protected:
 
     // Clicks the row of this display name and waits until the status line names its key.
     void SelectService(const std::string& displayName, const std::string& keyName);
+    // Clicks the item and waits until it is selected alone, by that click.
+    void ClickAndSelect(int item);
     // Waits until the list shows this item, and it alone, selected.
     void WaitUntilSelected(int item);
     // Clicks "Refresh List" and returns once the refresh has ended and the grid has painted.

@@ -72,6 +72,21 @@ std::vector<DWORD> ProcessesNamed(const std::string& fileName)
     return ids;
 }
 
+std::vector<std::string> ModulePathsOf(DWORD processId)
+{
+    const HANDLE taken = ::CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, processId);
+    if (taken == INVALID_HANDLE_VALUE)
+        return {};
+    const ui::KernelHandle snapshot(taken);
+    std::vector<std::string> paths;
+    MODULEENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = ::Module32First(snapshot.get(), &entry); more;
+         more = ::Module32Next(snapshot.get(), &entry))
+        paths.emplace_back(entry.szExePath);
+    return paths;
+}
+
 ::testing::AssertionResult ServiceManagerOutage::Begin()
 {
     const std::vector<DWORD> managers = ProcessesNamed(kServiceManagerFile);

@@ -13,6 +13,9 @@
 // The ids of the running processes whose executable has this file name, in any case.
 std::vector<DWORD> ProcessesNamed(const std::string& fileName);
 
+// The full paths of the modules a process of the test's bitness has loaded.
+std::vector<std::string> ModulePathsOf(DWORD processId);
+
 class ServiceManagerOutage {
 public:
     // Ends the manager at once and waits until it is gone. Every connection to it breaks;

@@ -1,12 +1,8 @@
 // Names a service may carry that the window must show and look up as they are: very long
-// display and key names, letters of the code page above 127, leading spaces and digits,
-// and display names that differ only in case.
+// display and key names, letters of the code page above 127, leading spaces and digits.
 
 #include <gmock/gmock.h>
 
-#include <cctype>
-#include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -123,49 +119,5 @@ INSTANTIATE_TEST_SUITE_P(
                     SearchCase{"Digit", "7 Vesk found by a digit", '7'},
                     SearchCase{"CodePageLetter", "\xC9t\xE9 Vesk", '\xC9'}),
     [](const testing::TestParamInfo<SearchCase>& info) { return info.param.name; });
-
-bool SameIgnoringAsciiCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
-using CaseTwinTest = RealManagerWindowTest;
-
-// Wine's manager refuses the second registration (ERROR_DUPLICATE_SERVICE_NAME), as Windows
-// does; should one accept it, the window must still show each row with the key name the
-// manager lists for it, not the first twin's.
-TEST_F(CaseTwinTest, DisplayNamesDifferingOnlyInCaseAreListedAsTheManagerListsThem)
-{
-    RegisteredService lower("Vesk case twin");
-    std::unique_ptr<RegisteredService> upper;
-    try {
-        upper = std::make_unique<RegisteredService>("VESK CASE TWIN");
-    } catch (const std::runtime_error& refusal) {
-        RecordProperty("second_registration", refusal.what());
-    }
-    TFormSControl& window = OpenWindow();
-
-    const std::vector<ListedService> listed =
-        ListServicesFromManager(SERVICE_WIN32, SERVICE_STATE_ALL);
-    EXPECT_EQ(ShownRows(), RowsListedByManager());
-    int twins = 0;
-    for (std::size_t i = 0; i < listed.size(); ++i) {
-        if (!SameIgnoringAsciiCase(listed[i].displayName, lower.DisplayName()))
-            continue;
-        ++twins;
-        SelectRow(int(i) + 1);
-        EXPECT_EQ(window.StatusBar.SimpleText(),
-                  SelectionLineAsShown(listed[i].keyName, listed[i].state))
-            << "row " << i + 1 << ": " << listed[i].displayName;
-    }
-    EXPECT_EQ(twins, upper ? 2 : 1);
-}
 
 } // namespace

@@ -1,5 +1,28 @@
 #include "InterceptingServiceManager.h"
 
+namespace {
+
+// Entries a reply left unfilled hold whatever the block held before, which may point
+// anywhere: only the entries that lie inside the block are read, and only their pointers.
+DWORD FilledEntries(const ENUM_SERVICE_STATUSA* services, DWORD bufferSize, DWORD returned)
+{
+    if (!services)
+        return 0;
+    const auto* begin = reinterpret_cast<const char*>(services);
+    const auto inside = [&](const char* text) {
+        return text >= begin && text < begin + bufferSize;
+    };
+    const DWORD room = bufferSize / sizeof(ENUM_SERVICE_STATUSA);
+    DWORD filled = 0;
+    for (DWORD i = 0; i < returned && i < room; ++i) {
+        if (inside(services[i].lpServiceName) && inside(services[i].lpDisplayName))
+            ++filled;
+    }
+    return filled;
+}
+
+} // namespace
+
 void InterceptingServiceManager::RunOnceAfter(const std::string& entryPoint,
                                               const std::string& name,
                                               std::function<void()> action)
@@ -47,6 +70,9 @@ BOOL InterceptingServiceManager::EnumServicesStatusA(SC_HANDLE manager, DWORD se
     const BOOL result = inner_.EnumServicesStatusA(manager, serviceType, serviceState, services,
                                                    bufferSize, bytesNeeded, servicesReturned,
                                                    resumeHandle);
+    const DWORD error = result ? ERROR_SUCCESS : inner_.GetLastError();
+    const DWORD returnedCount = servicesReturned ? *servicesReturned : 0;
+    replies_.push_back({error, returnedCount, FilledEntries(services, bufferSize, returnedCount)});
     returned("EnumServicesStatusA", "");
     return result;
 }

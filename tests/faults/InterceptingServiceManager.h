@@ -30,6 +30,16 @@ public:
     // Manager and service handles opened through this object and not closed yet.
     std::size_t openHandleCount() const { return open_.size(); }
 
+    // What one EnumServicesStatusA call answered: its error (ERROR_SUCCESS when it
+    // succeeded), the count it reported, and how many entries it filled, counted as those
+    // whose names lie inside the caller's block.
+    struct EnumerationReply {
+        DWORD error;
+        DWORD returned;
+        DWORD filled;
+    };
+    const std::vector<EnumerationReply>& enumerationReplies() const { return replies_; }
+
     SC_HANDLE OpenSCManagerA(const char* machineName, const char* databaseName,
                              DWORD desiredAccess) const override;
     BOOL EnumServicesStatusA(SC_HANDLE manager, DWORD serviceType, DWORD serviceState,
@@ -65,5 +75,6 @@ private:
     // The calls change this object's record behind the interface's const entry points.
     mutable std::vector<Action> pending_;
     mutable std::set<SC_HANDLE> open_;
+    mutable std::vector<EnumerationReply> replies_;
     mutable DWORD lastError_ = ERROR_SUCCESS;
 };

@@ -50,9 +50,18 @@ private:
     std::ostringstream text_;
 };
 
+// How Wine answers the window's first enumeration block.
+enum class FirstReply {
+    // ERROR_INSUFFICIENT_BUFFER, more entries reported than filled.
+    FillsSome,
+    // ERROR_MORE_DATA, nothing filled.
+    FillsNone,
+};
+
 struct Crowd {
     const char* name;
     int services;
+    FirstReply firstReply;
 };
 
 void PrintTo(const Crowd& crowd, std::ostream* os) { *os << crowd.name; }
@@ -70,6 +79,21 @@ TEST_P(ManyServicesTest, EveryOneIsListedOnceInTheManagersOrderWithItsKeyNameAnd
         ListServicesFromManager(SERVICE_WIN32, SERVICE_STATE_ALL);
     ASSERT_GT(AnsiListingBytes(listed), kFirstBlockBytes)
         << "the first block holds the whole listing, so this case covers nothing beyond it";
+    // Each case is named for the reply it meets: should Wine answer otherwise, both would
+    // walk one path.
+    ASSERT_FALSE(scm.enumerationReplies().empty());
+    const InterceptingServiceManager::EnumerationReply first = scm.enumerationReplies().front();
+    RecordProperty("first_reply", "error " + std::to_string(first.error) + ", " +
+                                      std::to_string(first.returned) + " returned, " +
+                                      std::to_string(first.filled) + " filled");
+    if (GetParam().firstReply == FirstReply::FillsSome) {
+        ASSERT_EQ(first.error, DWORD(ERROR_INSUFFICIENT_BUFFER));
+        ASSERT_GT(first.filled, 0u);
+        ASSERT_LT(first.filled, first.returned);
+    } else {
+        ASSERT_EQ(first.error, DWORD(ERROR_MORE_DATA));
+        ASSERT_EQ(first.filled, 0u);
+    }
     const std::vector<ShownRow> shown = ShownRows();
     ASSERT_EQ(shown.size(), listed.size());
 
@@ -105,8 +129,9 @@ TEST_P(ManyServicesTest, EveryOneIsListedOnceInTheManagersOrderWithItsKeyNameAnd
 
 INSTANTIATE_TEST_SUITE_P(
     Registrations, ManyServicesTest,
-    testing::Values(Crowd{"SixteenHundredOfWhichWinesFirstReplyFillsSome", 1600},
-                    Crowd{"TwoThousandOfWhichWinesFirstReplyFillsNone", 2000}),
+    testing::Values(
+        Crowd{"SixteenHundredOfWhichWinesFirstReplyFillsSome", 1600, FirstReply::FillsSome},
+        Crowd{"TwoThousandOfWhichWinesFirstReplyFillsNone", 2000, FirstReply::FillsNone}),
     [](const testing::TestParamInfo<Crowd>& info) { return info.param.name; });
 
 } // namespace

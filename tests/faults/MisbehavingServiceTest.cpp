@@ -11,7 +11,6 @@
 #include "RealManagerWindowTest.h"
 #include "StatusTextLog.h"
 #include "TestServices.h"
-#include "UserTexts.h"
 
 namespace {
 
@@ -56,7 +55,7 @@ std::vector<std::string> OutcomesFor(const std::string& keyName, const StatusTex
     std::vector<std::string> outcomes;
     for (const std::string& text : log.texts()) {
         for (const char* ending :
-             {texts::kStarted, texts::kFailedToStart, texts::kStopped, texts::kFailedToStop}) {
+             {" started.", " failed to start.", " stopped.", " failed to stop."}) {
             if (text == keyName + ending)
                 outcomes.push_back(text);
         }
@@ -147,20 +146,20 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         MisbehaviourCase{"CrashesWhileStartPending",
                          "--start-pending-ms 1500 --report-ms 300 --crash-in start", false,
-                         texts::kFailedToStart, true, WaitEnds::AtStallBound},
+                         " failed to start.", true, WaitEnds::AtStallBound},
         MisbehaviourCase{"CrashesWhileStopPending",
                          "--stop-pending-ms 1500 --report-ms 300 --crash-in stop", true,
-                         texts::kFailedToStop, true, WaitEnds::AtStallBound},
+                         " failed to stop.", true, WaitEnds::AtStallBound},
         MisbehaviourCase{"StaysStartPendingWithASteadyCheckPoint",
                          "--start-pending-ms forever --checkpoint-step 0", false,
-                         texts::kFailedToStart, false, WaitEnds::AtStallBound},
+                         " failed to start.", false, WaitEnds::AtStallBound},
         // About ten real seconds of rising check points: well over a minute of pacer time.
         MisbehaviourCase{"RaisesItsCheckPointForMoreThanAMinuteThenRuns",
-                         "--start-pending-ms 10000 --report-ms 500", false, texts::kStarted,
+                         "--start-pending-ms 10000 --report-ms 500", false, " started.",
                          false, WaitEnds::WhenTheServiceArrives},
         // Wine refuses with error 1052 and leaves a pointer's worth of garbage in the record
         // the request was given.
-        MisbehaviourCase{"RefusesToStop", "--refuse-stop", true, texts::kFailedToStop, false,
+        MisbehaviourCase{"RefusesToStop", "--refuse-stop", true, " failed to stop.", false,
                          WaitEnds::AtOnce}),
     [](const testing::TestParamInfo<MisbehaviourCase>& info) { return info.param.name; });
 

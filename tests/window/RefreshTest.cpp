@@ -80,6 +80,28 @@ TEST_F(RefreshTest, ARowWhoseLookupFailsKeepsTheKeyItsListingVouchedFor)
     EXPECT_EQ(window.StatusBar.SimpleText(), " Service = " + longKey + " [state = 0x00000004]");
 }
 
+// Wine's manager refuses a display name that differs from another only in case
+// (ERROR_DUPLICATE_SERVICE_NAME), as Windows does, so only a scripted manager can list two
+// such names. Its lookup by display name ignores case, as the real ones do, and answers
+// the first twin's key for either: each row must keep the key its listing gave it.
+TEST_F(RefreshTest, DisplayNamesDifferingOnlyInCaseKeepTheKeysTheirListingGave)
+{
+    AddService("twin_lower", "Vesk case twin", SERVICE_STOPPED);
+    AddService("twin_upper", "VESK CASE TWIN", SERVICE_RUNNING);
+    TFormSControl& window = CreateForm();
+    ShowForm();
+    ui::StringGrid& grid = window.StringGridServiceList;
+
+    EXPECT_EQ(grid.Cell(1, 1), "STOPPED");
+    EXPECT_EQ(grid.Cell(1, 2), "RUNNING");
+    EXPECT_EQ(window.StatusBar.SimpleText(), " Service = twin_lower [state = 0x00000001]");
+    grid.SetRow(2);
+    Settle();
+    EXPECT_EQ(window.StatusBar.SimpleText(), " Service = twin_upper [state = 0x00000004]");
+    EXPECT_FALSE(window.ToolButton1.Enabled());
+    EXPECT_TRUE(window.ToolButton2.Enabled());
+}
+
 TEST_F(RefreshTest, StatusLinePaintsBothRefreshTextsAtOnce)
 {
     AddService("Alpha", "Alpha Service", SERVICE_RUNNING);

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <ostream>
 #include <string>
 
 #include "KeyStroke.h"
@@ -148,6 +149,48 @@ TEST_F(SelectionTest, AClickOnEmptySpaceKeepsTheSelectedRow)
     EXPECT_EQ(::SendMessageA(grid, LVM_GETSELECTEDCOUNT, 0, 0), 1);
     EXPECT_EQ(::SendMessageA(grid, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED), 1);
 }
+
+// Windows' single-selection list view clears its selection in two ways: a click on empty
+// space clears every row's state at once, which its notice reports for item -1; Ctrl with
+// a click on the selected row, or Ctrl+Space, clears that row's own state, which its notice
+// reports for that row. Wine's list view does the first only, so the second is shown here
+// by clearing the state as Windows does: either way the row comes back selected.
+struct ClearedSelectionCase {
+    const char* name;
+    // The item whose state is cleared; -1 for every item.
+    int item;
+};
+
+void PrintTo(const ClearedSelectionCase& c, std::ostream* os) { *os << c.name; }
+
+class ClearedSelectionTest : public SelectionTest,
+                             public testing::WithParamInterface<ClearedSelectionCase> {};
+
+TEST_P(ClearedSelectionTest, TheSelectedRowComesBack)
+{
+    TFormSControl& window = ShowTwoServices();
+    window.StringGridServiceList.SetRow(2);
+    Settle();
+    const HWND grid = window.StringGridServiceList.hwnd();
+
+    LVITEMA cleared{};
+    cleared.stateMask = LVIS_SELECTED;
+    cleared.state = 0;
+    ::SendMessageA(grid, LVM_SETITEMSTATE, WPARAM(GetParam().item), LPARAM(&cleared));
+    ASSERT_EQ(::SendMessageA(grid, LVM_GETSELECTEDCOUNT, 0, 0), 0) << "nothing was cleared";
+    Settle();
+
+    EXPECT_EQ(::SendMessageA(grid, LVM_GETSELECTEDCOUNT, 0, 0), 1);
+    EXPECT_EQ(::SendMessageA(grid, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED), 1);
+    EXPECT_EQ(window.StringGridServiceList.Row(), 2);
+    EXPECT_EQ(window.StatusBar.SimpleText(), " Service = second [state = 0x00000004]");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ClearedSelectionTest,
+    testing::Values(ClearedSelectionCase{"EveryRow", -1},
+                    ClearedSelectionCase{"TheSelectedRow", 1}),
+    [](const testing::TestParamInfo<ClearedSelectionCase>& info) { return info.param.name; });
 
 TEST_F(SelectionTest, RowsAreEighteenPixelsHigh)
 {
