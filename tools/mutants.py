@@ -124,7 +124,7 @@ FAULTS = [
        "        LookupServiceKeyName(\"\", items[i].DisplayName, scm);\n"
        "        items[i].KeyName = std::move(listed[i].KeyName);",
        "        items[i].KeyName = LookupServiceKeyName(\"\", items[i].DisplayName, scm);")],
-     "faults_tests.*FoldedName|e2e_codepage_tests.cp1252"),
+     "faults_tests.*FoldedName|window_tests.*DisplayNamesDiffering|e2e_codepage_tests.cp1252"),
     ("failed-lookup-leaves-no-key",
      "a row whose name the code page shows with ? offers no command",
      [("src/Unit1_list.cpp",
