@@ -26,13 +26,7 @@ void TFormSControl::FormCreate()
     StringGridServiceList.SetCell(0, 0, texts::kHeaderServiceName);
     StringGridServiceList.SetCell(1, 0, texts::kHeaderState);
 
-    // The work area's width and height serve as coordinates: flush in the bottom-right
-    // corner when the work area starts at the screen's top-left corner. Left, top and the
-    // size are those of the frame the user sees.
-    const RECT area = environment_.workArea();
-    SetLeft((area.right - area.left) - Width());
-    SetTop((area.bottom - area.top) - Height());
-
+    PlaceInWorkAreaCorner();
     SetCaption(VersionCaption(application_.Title(), environment_.fileVersionMS()));
 }
 
@@ -41,7 +35,23 @@ void TFormSControl::FormActivate()
     if (!FirstActivation)
         return;
     FirstActivation = false;
+    // Windows tells where the visible frame lies only once the window has been shown, so
+    // the placement of FormCreate measured the outer rectangle; measured again now, the
+    // first frame painted after the show is already in its place. A window started
+    // minimised keeps the place it was given.
+    if (!::IsIconic(hwnd()))
+        PlaceInWorkAreaCorner();
     RefreshServiceList();
+}
+
+// The work area's width and height serve as coordinates: flush in the bottom-right corner
+// when the work area starts at the screen's top-left corner. Left, top and the size are
+// those of the frame the user sees.
+void TFormSControl::PlaceInWorkAreaCorner()
+{
+    const RECT area = environment_.workArea();
+    SetLeft((area.right - area.left) - Width());
+    SetTop((area.bottom - area.top) - Height());
 }
 
 void TFormSControl::FormClose() {}

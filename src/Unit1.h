@@ -78,6 +78,8 @@ private:
         TFormSControl& form_;
     };
 
+    void PlaceInWorkAreaCorner();
+
     // The record behind the selected grid row, or null when the grid shows a row that the
     // last refresh did not fill.
     const TServiceItem* SelectedService() const;

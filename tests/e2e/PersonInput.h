@@ -16,6 +16,9 @@ using HeldKeys = std::initializer_list<WORD>;
 
 // A left click at a point on the screen.
 void ClickAt(POINT screen, HeldKeys held = {});
+// Presses the left button at one point, moves the pointer to another in a few steps, and
+// lets go there: a drag of whatever lies under the first point, such as a window's border.
+void DragFromTo(POINT from, POINT to);
 // Turns the wheel with the pointer at this point; positive notches roll it away from the
 // person, which scrolls a list up.
 void RollWheelAt(POINT screen, int notches);

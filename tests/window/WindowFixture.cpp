@@ -51,7 +51,8 @@ TFormSControl& WindowTest::CreateForm()
                     whileMessageBoxOpen();
             },
         .closeMessageBoxes = [this] { ++messageBoxesClosed; },
-        .frameInsets = [this](HWND) { return frameInsets; },
+        .frameInsets = frameInsetsReader ? frameInsetsReader
+                                         : [this](HWND) { return frameInsets; },
     };
     form = std::make_unique<TFormSControl>(application, environment);
     form->Create(::GetModuleHandleA(nullptr));
