@@ -17,6 +17,18 @@ TFormSControl::TFormSControl(ui::Application& application, const FormEnvironment
 void TFormSControl::Create(HINSTANCE instance)
 {
     ui::BuildForm(*this, FormSControlDefinition(), instance);
+    onSystemColoursChange = [this] { ColourToolbarImages(); };
+    ColourToolbarImages();
+}
+
+// Under a dark high-contrast scheme the toolbar is black, and black shapes on it vanish: they
+// take the colour of the buttons' text then, which the scheme makes readable.
+void TFormSControl::ColourToolbarImages()
+{
+    const bool highContrast = environment_.highContrast && environment_.highContrast();
+    if (ImageListMenu.SetShapeColour(highContrast ? std::optional(::GetSysColor(COLOR_BTNTEXT))
+                                                  : std::nullopt))
+        ToolBar.Repaint();
 }
 
 void TFormSControl::FormCreate()

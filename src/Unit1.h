@@ -79,6 +79,7 @@ private:
     };
 
     void PlaceInWorkAreaCorner();
+    void ColourToolbarImages();
 
     // The record behind the selected grid row, or null when the grid shows a row that the
     // last refresh did not fill.

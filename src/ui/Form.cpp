@@ -133,6 +133,11 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         if (activeControl_)
             activeControl_->SetFocus();
         return 0;
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+        if (onSystemColoursChange)
+            onSystemColoursChange();
+        return 0;
     case WM_CLOSE:
         OnCloseRequest();
         return 0;

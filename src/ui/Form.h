@@ -75,6 +75,8 @@ public:
     std::function<void()> onActivate;
     std::function<void()> onClose;
     std::function<void()> onDestroy;
+    // The system's colours or a setting that may change them (high contrast) changed.
+    std::function<void()> onSystemColoursChange;
 
 protected:
     // Runs onClose and destroys the window; a form may hold the close back for a while.

@@ -13,29 +13,37 @@ RECT WorkArea()
     return area;
 }
 
+// Whether the window's thread runs the platform's loop that moves or sizes a window.
+bool InMoveSizeLoop(HWND window)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return ::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &info) &&
+           (info.flags & GUI_INMOVESIZE);
+}
+
 } // namespace
 
 // A person drags one border of the window near the work area's edge: that edge lands on
 // the edge, and the opposite one stays where it was.
 class BorderDragTest : public VeskTest {
 protected:
-    // Drags the border from where it stands to this height on the screen and returns once
-    // the window has taken the drag.
+    // Drags the border from where it stands to this height on the screen, as a person does:
+    // press, wait for the platform's sizing loop to take over, move, let go; returns the
+    // window's rectangle once the loop has ended.
     RECT DragBorder(LRESULT border, LONG toY)
     {
+        const HWND handle = window().Handle();
         const RECT before = window().Frame();
         const POINT grip = window().BorderPoint(border);
-        const LONG gripOffset = grip.y - (border == HTTOP ? before.top : before.bottom);
-        person::DragFromTo(grip, {grip.x, toY + gripOffset});
-        RECT after = before;
-        PollUntil(
-            [&] {
-                after = window().Frame();
-                return !::EqualRect(&after, &before);
-            },
-            kE2eTimeoutMs);
-        // The last move may still be on its way.
-        ::Sleep(200);
+        const POINT to{grip.x, toY + grip.y - (border == HTTOP ? before.top : before.bottom)};
+        person::PressLeftAt(grip);
+        EXPECT_TRUE(PollUntil([&] { return InMoveSizeLoop(handle); }, kE2eTimeoutMs))
+            << "pressing the border started no sizing";
+        person::MoveHeldTo(grip, to);
+        person::ReleaseLeftAt(to);
+        EXPECT_TRUE(PollUntil([&] { return !InMoveSizeLoop(handle); }, kE2eTimeoutMs))
+            << "letting go did not end the sizing";
         return window().Frame();
     }
 };

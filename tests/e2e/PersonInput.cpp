@@ -133,20 +133,28 @@ void ClickAt(POINT screen, HeldKeys held)
     WaitForPointerAt(screen);
 }
 
-void DragFromTo(POINT from, POINT to)
+void PressLeftAt(POINT screen)
+{
+    KeepApartFromTheLastClick(screen);
+    Send({MouseAt(screen, 0), MouseAt(screen, MOUSEEVENTF_LEFTDOWN)});
+    WaitForPointerAt(screen);
+}
+
+void MoveHeldTo(POINT from, POINT to)
 {
     constexpr int kSteps = 4;
-    KeepApartFromTheLastClick(from);
-    Send({MouseAt(from, 0), MouseAt(from, MOUSEEVENTF_LEFTDOWN)});
-    WaitForPointerAt(from);
     for (int step = 1; step <= kSteps; ++step) {
         const POINT along{from.x + (to.x - from.x) * step / kSteps,
                           from.y + (to.y - from.y) * step / kSteps};
         Send({MouseAt(along, 0)});
         WaitForPointerAt(along);
     }
-    Send({MouseAt(to, MOUSEEVENTF_LEFTUP)});
-    lastClick = {to, ::GetTickCount64()};
+}
+
+void ReleaseLeftAt(POINT screen)
+{
+    Send({MouseAt(screen, MOUSEEVENTF_LEFTUP)});
+    lastClick = {screen, ::GetTickCount64()};
 }
 
 void RollWheelAt(POINT screen, int notches)

@@ -53,6 +53,7 @@ TFormSControl& WindowTest::CreateForm()
         .closeMessageBoxes = [this] { ++messageBoxesClosed; },
         .frameInsets = frameInsetsReader ? frameInsetsReader
                                          : [this](HWND) { return frameInsets; },
+        .highContrast = [this] { return highContrast; },
     };
     form = std::make_unique<TFormSControl>(application, environment);
     form->Create(::GetModuleHandleA(nullptr));

@@ -101,6 +101,7 @@ protected:
     ui::FrameInsets frameInsets;
     // When set, reads the insets in place of the constant above.
     ui::FrameInsetsReader frameInsetsReader;
+    bool highContrast = false;
     DWORD fileVersionMS = 0x00000003;
     std::vector<MessageBoxCall> messageBoxes;
     // Runs while the scripted message box is "open", as its own message loop would.
