@@ -17,6 +17,7 @@ TFormSControl::TFormSControl(ui::Application& application, const FormEnvironment
 void TFormSControl::Create(HINSTANCE instance)
 {
     ui::BuildForm(*this, FormSControlDefinition(), instance);
+    onShown = [this] { PlaceOnceShown(); };
     onSystemColoursChange = [this] { ColourToolbarImages(); };
     ColourToolbarImages();
 }
@@ -47,13 +48,22 @@ void TFormSControl::FormActivate()
     if (!FirstActivation)
         return;
     FirstActivation = false;
-    // Windows tells where the visible frame lies only once the window has been shown, so
-    // the placement of FormCreate measured the outer rectangle; measured again now, the
-    // first frame painted after the show is already in its place. A window started
-    // minimised keeps the place it was given.
-    if (!::IsIconic(hwnd()))
-        PlaceInWorkAreaCorner();
+    PlaceOnceShown();
     RefreshServiceList();
+}
+
+// Windows tells where the visible frame lies only once the window has been shown, so the
+// placement of FormCreate measured the outer rectangle. It is measured again as soon as it
+// can be: at the first activation, which comes within the show and before the first
+// refresh, so that the first frame painted is in its place; or, for a window shown without
+// being activated, once it is visible, so that it doesn't jump at the person's first
+// click. A window started minimised keeps the place it was given.
+void TFormSControl::PlaceOnceShown()
+{
+    if (placedOnceShown_ || !::IsWindowVisible(hwnd()) || ::IsIconic(hwnd()))
+        return;
+    placedOnceShown_ = true;
+    PlaceInWorkAreaCorner();
 }
 
 // The work area's width and height serve as coordinates: flush in the bottom-right corner

@@ -126,6 +126,10 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_WINDOWPOSCHANGING:
         OnWindowPosChanging(*reinterpret_cast<WINDOWPOS*>(lParam));
         return 0;
+    case WM_WINDOWPOSCHANGED:
+        if ((reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW) && onShown)
+            onShown();
+        return ::DefWindowProcA(hwnd(), message, wParam, lParam);
     case WM_ACTIVATE:
         OnActivate(wParam);
         return 0;

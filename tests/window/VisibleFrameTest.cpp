@@ -141,6 +141,20 @@ TEST_P(VisibleFrameTest, TheVisibleFrameLiesInTheCornerAfterTheFirstShowAndSnaps
     EXPECT_NEAR(visible.bottom, display.Physical(area.bottom), Tolerance());
 }
 
+// A window shown behind another program's is not activated: it is placed once visible, not
+// at the person's first click on it.
+TEST_P(VisibleFrameTest, AWindowShownWithoutActivationLiesInTheCornerBeforeItsFirstActivation)
+{
+    TFormSControl& window = CreateForm();
+    ::ShowWindow(window.hwnd(), SW_SHOWNOACTIVATE);
+    Settle();
+    ASSERT_EQ(scm.countCalls("EnumServicesStatusA"), 0u) << "the window was activated";
+
+    const RECT visible = display.VisibleFrame(window.hwnd());
+    EXPECT_NEAR(visible.right, display.Physical(workArea.right), Tolerance());
+    EXPECT_NEAR(visible.bottom, display.Physical(workArea.bottom), Tolerance());
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, VisibleFrameTest,
                          testing::Values(ScaleCase{"At100Percent", 96},
                                          ScaleCase{"At125Percent", 120},
