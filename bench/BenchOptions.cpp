@@ -8,7 +8,6 @@ BenchOptions QuickOptions()
     options.quick = true;
     options.runs = 3;
     options.registeredServiceCounts = {10};
-    options.refreshGoalServiceCount = 10;
     options.gridRowCounts = {500, 5000};
     options.stabilityEarlyRefreshes = 5;
     options.stabilityLateRefreshes = 15;

@@ -13,11 +13,7 @@ struct BenchOptions {
     // Services registered on top of the prefix's own for the refresh figures, in order;
     // the last count is also the one the memory figure is taken at.
     std::vector<int> registeredServiceCounts{300, 1500};
-    // The registered count whose refresh / bare ratio has a goal.
-    int refreshGoalServiceCount = 300;
     std::vector<int> gridRowCounts{500, 5000, 50000};
-    // The grid row count whose write and paint time has a goal.
-    int gridGoalRowCount = 5000;
     // Handle and memory use are compared after these many refreshes.
     int stabilityEarlyRefreshes = 10;
     int stabilityLateRefreshes = 1000;

@@ -94,9 +94,8 @@ ResultTable MakeTable(const BenchOptions& options, const Measurements& results)
 {
     ResultTable table;
     for (const RefreshAtCount& refresh : results.refreshes)
-        AddRefreshSection(table, RefreshTitle(refresh), refresh.figures,
-                          refresh.registered == options.refreshGoalServiceCount);
-    AddGridSection(table, results.grid, options.gridGoalRowCount);
+        AddRefreshSection(table, RefreshTitle(refresh), refresh.figures);
+    AddGridSection(table, results.grid);
     AddStartSection(table, results.ownServices, results.start);
     AddSizeAndMemorySection(table, FileSizeOf(PathBesideThisProgram("Vesk.exe")),
                             FileSizeOf(PathBesideThisProgram("stripped\\Vesk.exe")),

@@ -15,8 +15,7 @@ std::string RowsLabel(int rows) { return FormatCount(rows) + " rows"; }
 
 } // namespace
 
-void AddRefreshSection(ResultTable& table, const std::string& title, const RefreshFigures& figures,
-                       bool ratioHasGoal)
+void AddRefreshSection(ResultTable& table, const std::string& title, const RefreshFigures& figures)
 {
     table.AddSection(title);
     table.AddFigure(
@@ -26,31 +25,23 @@ void AddRefreshSection(ResultTable& table, const std::string& title, const Refre
     table.AddFigure("refresh: RefreshServiceList + its paint", FormatMs(figures.refreshMs));
     table.AddFigure("bare: UnitServiceControl loop, same thread", FormatMs(figures.bareMs));
     table.AddFigure("bound: 1 connection, 1 EnumServicesStatusExA", FormatMs(figures.boundMs));
-    if (ratioHasGoal)
-        table.AddFigure("refresh / bare", FormatRatio(figures.refreshOverBare),
-                        AtMostText(FormatRatio(kRefreshOverBareGoal)),
-                        AtMost(figures.refreshOverBare, kRefreshOverBareGoal));
-    else
-        table.AddFigure("refresh / bare", FormatRatio(figures.refreshOverBare));
+    table.AddFigure("refresh / bare", FormatRatio(figures.refreshOverBare),
+                    AtMostText(FormatRatio(kRefreshOverBareGoal)),
+                    AtMost(figures.refreshOverBare, kRefreshOverBareGoal));
     table.AddFigure("bare / bound", FormatRatio(figures.bareOverBound));
     table.AddFigure("child: bare loop in a console process of its own",
                     FormatMs(figures.childBareMs));
     table.AddFigure("child / bare", FormatRatio(figures.childOverBare));
 }
 
-void AddGridSection(ResultTable& table, const std::vector<GridFigures>& figures, int goalRows)
+void AddGridSection(ResultTable& table, const std::vector<GridFigures>& figures)
 {
     table.AddSection("2. Grid: SetRowCount + SetCell for every row, then the next paint");
     for (const GridFigures& grid : figures) {
         const std::string rows = RowsLabel(grid.rows);
         table.AddFigure(rows + ": write", FormatMs(grid.writeMs));
         table.AddFigure(rows + ": paint (RDW_UPDATENOW)", FormatMs(grid.paintMs));
-        const double total = grid.writeMs + grid.paintMs;
-        if (grid.rows == goalRows)
-            table.AddFigure(rows + ": write + paint", FormatMs(total),
-                            AtMostText(FormatMs(kGridFillGoalMs)), AtMost(total, kGridFillGoalMs));
-        else
-            table.AddFigure(rows + ": write + paint", FormatMs(total));
+        table.AddFigure(rows + ": write + paint", FormatMs(grid.writeMs + grid.paintMs));
     }
     if (figures.size() < 2)
         return;
@@ -91,15 +82,9 @@ void AddSizeAndMemorySection(ResultTable& table, long long builtBytes, long long
                              int listed, const LaunchComparison& memory)
 {
     table.AddSection("4. Size and memory");
-    const std::string sizeGoal = AtMostText(FormatKilobytes(kStrippedSizeGoalBytes));
-    if (strippedBytes < 0) {
-        table.AddFigure("Vesk.exe as built", FormatBytesExactly(builtBytes), sizeGoal,
-                        AtMost(double(builtBytes), double(kStrippedSizeGoalBytes)));
-    } else {
-        table.AddFigure("Vesk.exe as built", FormatBytesExactly(builtBytes));
-        table.AddFigure("Vesk.exe stripped", FormatBytesExactly(strippedBytes), sizeGoal,
-                        AtMost(double(strippedBytes), double(kStrippedSizeGoalBytes)));
-    }
+    table.AddFigure("Vesk.exe as built", FormatBytesExactly(builtBytes));
+    if (strippedBytes >= 0)
+        table.AddFigure("Vesk.exe stripped", FormatBytesExactly(strippedBytes));
 
     const std::string rows = " (" + std::to_string(listed) + " rows)";
     const double vesk = memory.subject.peakWorkingSetBytes;

@@ -11,9 +11,8 @@
 
 // Each part of the benchmark as rows of the table, with its goals.
 
-void AddRefreshSection(ResultTable& table, const std::string& title, const RefreshFigures& figures,
-                       bool ratioHasGoal);
-void AddGridSection(ResultTable& table, const std::vector<GridFigures>& figures, int goalRows);
+void AddRefreshSection(ResultTable& table, const std::string& title, const RefreshFigures& figures);
+void AddGridSection(ResultTable& table, const std::vector<GridFigures>& figures);
 void AddStartSection(ResultTable& table, int listed, const LaunchComparison& start);
 // strippedBytes is -1 when the build made no stripped copy.
 void AddSizeAndMemorySection(ResultTable& table, long long builtBytes, long long strippedBytes,

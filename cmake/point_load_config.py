@@ -6,7 +6,8 @@ MSVC's linker and LLVM's do that themselves; GNU ld before 2.41 leaves the direc
 so the loader would never see the structure. A directory the linker has set is left as it
 is, and only an empty one is pointed: the link map's format is GNU ld's, and LLVM's linker
 writes another. The address comes from the link map, which stays right whether or not the
-symbols are stripped afterwards.
+symbols are stripped afterwards. The header's checksum, which the linker computed before
+the patch, is computed again over the patched image.
 
 usage: point_load_config.py EXECUTABLE MAP_FILE
 """
@@ -15,6 +16,8 @@ import struct
 import sys
 
 LOAD_CONFIG_DIRECTORY = 10
+# Where the checksum lies in the optional header.
+CHECKSUM_OFFSET = 64
 
 
 def load_config_address(map_text):
@@ -23,6 +26,19 @@ def load_config_address(map_text):
     if not found:
         sys.exit("point_load_config: _load_config_used is not in the link map")
     return int(found.group(1), 16)
+
+
+def pe_checksum(image, checksum_at):
+    """The image's 16-bit one's-complement sum with the checksum field read as zero, plus
+    the file's length, as the loader and the linkers compute it."""
+    padded = bytes(image[:checksum_at]) + b"\0\0\0\0" + bytes(image[checksum_at + 4:])
+    if len(padded) % 2:
+        padded += b"\0"
+    total = 0
+    for (word,) in struct.iter_unpack("<H", padded):
+        total += word
+        total = (total & 0xFFFF) + (total >> 16)
+    return (total + len(image)) & 0xFFFFFFFF
 
 
 def main(executable, map_file):
@@ -56,6 +72,8 @@ def main(executable, map_file):
             sys.exit("point_load_config: __load_config_used lies in no section")
 
         struct.pack_into("<II", image, directory, rva, size)
+        checksum_at = optional + CHECKSUM_OFFSET
+        struct.pack_into("<I", image, checksum_at, pe_checksum(image, checksum_at))
         f.seek(0)
         f.write(image)
 

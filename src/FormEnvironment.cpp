@@ -42,5 +42,13 @@ FormEnvironment SystemFormEnvironment(Pacer& pacer)
         .closeMessageBoxes =
             [] { ::EnumThreadWindows(::GetCurrentThreadId(), PressOkOfMessageBox, 0); },
         .frameInsets = ui::DwmFrameInsetsReader(),
+        .highContrast =
+            [] {
+                HIGHCONTRASTA contrast{};
+                contrast.cbSize = sizeof contrast;
+                return ::SystemParametersInfoA(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast,
+                                               0) &&
+                       (contrast.dwFlags & HCF_HIGHCONTRASTON);
+            },
     };
 }

@@ -32,11 +32,13 @@ struct FormEnvironment {
     std::function<void()> closeMessageBoxes;
     // Where the window's visible frame lies inside its rectangle; none: nowhere else.
     ui::FrameInsetsReader frameInsets = {};
+    // Whether a high-contrast colour scheme is on; none: never.
+    std::function<bool()> highContrast = {};
 };
 
 // The real platform: advapi32, Sleep and the application's message processing, the primary
 // monitor's work area, the executable's own version record, MessageBoxA, the desktop window
-// manager's frame bounds.
+// manager's frame bounds, the accessibility setting for high contrast.
 class SystemPacer final : public Pacer {
 public:
     explicit SystemPacer(ui::Application& application) : application_(application) {}

@@ -29,9 +29,12 @@ struct LoadConfiguration32 {
 };
 static_assert(sizeof(LoadConfiguration32) == 72);
 
-// Windows 10 1607 and later load what the system libraries import at start-up (uxtheme.dll
-// for the common controls, among others) from the system folder only, never from the
-// program's folder. Everything else stays zero: no security cookie, and no table of safe
+// DependentLoadFlags govern only how Windows 10 1607 and later resolve this image's own
+// static imports, and those are all KnownDLLs or the side-by-side common controls, which
+// come from the system anyway; what the system libraries load later (uxtheme.dll for the
+// common controls, among others) follows their own rules, not this flag. It stays as
+// defence in depth: an import added one day that is not a KnownDLL still comes from the
+// system folder, not from beside the program. Everything else stays zero: no security cookie, and no table of safe
 // exception handlers, which leaves handlers unchecked, as an image without a load
 // configuration has them.
 extern "C" const LoadConfiguration32 _load_config_used = {

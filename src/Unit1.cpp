@@ -17,6 +17,19 @@ TFormSControl::TFormSControl(ui::Application& application, const FormEnvironment
 void TFormSControl::Create(HINSTANCE instance)
 {
     ui::BuildForm(*this, FormSControlDefinition(), instance);
+    onShown = [this] { PlaceOnceShown(); };
+    onSystemColoursChange = [this] { ColourToolbarImages(); };
+    ColourToolbarImages();
+}
+
+// Under a dark high-contrast scheme the toolbar is black, and black shapes on it vanish: they
+// take the colour of the buttons' text then, which the scheme makes readable.
+void TFormSControl::ColourToolbarImages()
+{
+    const bool highContrast = environment_.highContrast && environment_.highContrast();
+    if (ImageListMenu.SetShapeColour(highContrast ? std::optional(::GetSysColor(COLOR_BTNTEXT))
+                                                  : std::nullopt))
+        ToolBar.Repaint();
 }
 
 void TFormSControl::FormCreate()
@@ -26,13 +39,7 @@ void TFormSControl::FormCreate()
     StringGridServiceList.SetCell(0, 0, texts::kHeaderServiceName);
     StringGridServiceList.SetCell(1, 0, texts::kHeaderState);
 
-    // The work area's width and height serve as coordinates: flush in the bottom-right
-    // corner when the work area starts at the screen's top-left corner. Left, top and the
-    // size are those of the frame the user sees.
-    const RECT area = environment_.workArea();
-    SetLeft((area.right - area.left) - Width());
-    SetTop((area.bottom - area.top) - Height());
-
+    PlaceInWorkAreaCorner();
     SetCaption(VersionCaption(application_.Title(), environment_.fileVersionMS()));
 }
 
@@ -41,7 +48,32 @@ void TFormSControl::FormActivate()
     if (!FirstActivation)
         return;
     FirstActivation = false;
+    PlaceOnceShown();
     RefreshServiceList();
+}
+
+// Windows tells where the visible frame lies only once the window has been shown, so the
+// placement of FormCreate measured the outer rectangle. It is measured again as soon as it
+// can be: at the first activation, which comes within the show and before the first
+// refresh, so that the first frame painted is in its place; or, for a window shown without
+// being activated, once it is visible, so that it doesn't jump at the person's first
+// click. A window started minimised keeps the place it was given.
+void TFormSControl::PlaceOnceShown()
+{
+    if (placedOnceShown_ || !::IsWindowVisible(hwnd()) || ::IsIconic(hwnd()))
+        return;
+    placedOnceShown_ = true;
+    PlaceInWorkAreaCorner();
+}
+
+// The work area's width and height serve as coordinates: flush in the bottom-right corner
+// when the work area starts at the screen's top-left corner. Left, top and the size are
+// those of the frame the user sees.
+void TFormSControl::PlaceInWorkAreaCorner()
+{
+    const RECT area = environment_.workArea();
+    SetLeft((area.right - area.left) - Width());
+    SetTop((area.bottom - area.top) - Height());
 }
 
 void TFormSControl::FormClose() {}

@@ -78,6 +78,10 @@ private:
         TFormSControl& form_;
     };
 
+    void PlaceInWorkAreaCorner();
+    void PlaceOnceShown();
+    void ColourToolbarImages();
+
     // The record behind the selected grid row, or null when the grid shows a row that the
     // last refresh did not fill.
     const TServiceItem* SelectedService() const;
@@ -85,6 +89,7 @@ private:
     ui::Application& application_;
     FormEnvironment environment_;
     bool FirstActivation = false;
+    bool placedOnceShown_ = false;
     std::vector<TServiceItem> Services;
     bool commandRunning_ = false;
     // A handler that runs a loop of its own (a command's wait, the about box) must return

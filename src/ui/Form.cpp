@@ -24,14 +24,38 @@ RECT WindowRect(HWND hwnd)
     return r;
 }
 
-// Moves one edge pair onto the work area's edges when either comes within the distance.
-int Snap(int position, int size, LONG low, LONG high, int distance)
+// One axis of a rectangle: where it begins and where it ends.
+struct Span {
+    int low;
+    int high;
+};
+
+bool Near(int edge, int to, int distance) { return std::abs(edge - to) < distance; }
+
+// Snaps one axis of a window that is moved or sized; insets are the invisible borders at
+// either end, and only visible edges snap. A move carries both edges: the pair lands on the
+// work area's edges when either comes within the distance. A border drag moves one edge
+// alone: only that edge may snap, the other stays where the person left it, and a snap that
+// would break the size constraints does not happen.
+Span SnapSpan(Span current, Span target, Span insets, Span area, Span sizeLimits, int distance)
 {
-    if (std::abs(position - low) < distance)
-        return low;
-    if (std::abs(position + size - high) < distance)
-        return high - size;
-    return position;
+    const bool lowMoves = target.low != current.low;
+    const bool highMoves = target.high != current.high;
+    const int visibleLow = target.low + insets.low;
+    const int visibleHigh = target.high - insets.high;
+    if (lowMoves == highMoves) {
+        const int shift = Near(visibleLow, area.low, distance)    ? area.low - visibleLow
+                          : Near(visibleHigh, area.high, distance) ? area.high - visibleHigh
+                                                                   : 0;
+        return {target.low + shift, target.high + shift};
+    }
+    Span snapped = target;
+    if (lowMoves && Near(visibleLow, area.low, distance))
+        snapped.low = area.low - insets.low;
+    if (highMoves && Near(visibleHigh, area.high, distance))
+        snapped.high = area.high + insets.high;
+    const int size = snapped.high - snapped.low;
+    return Clamp(size, sizeLimits.low, sizeLimits.high) == size ? snapped : target;
 }
 
 } // namespace
@@ -102,12 +126,21 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_WINDOWPOSCHANGING:
         OnWindowPosChanging(*reinterpret_cast<WINDOWPOS*>(lParam));
         return 0;
+    case WM_WINDOWPOSCHANGED:
+        if ((reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW) && onShown)
+            onShown();
+        return ::DefWindowProcA(hwnd(), message, wParam, lParam);
     case WM_ACTIVATE:
         OnActivate(wParam);
         return 0;
     case WM_SETFOCUS:
         if (activeControl_)
             activeControl_->SetFocus();
+        return 0;
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+        if (onSystemColoursChange)
+            onSystemColoursChange();
         return 0;
     case WM_CLOSE:
         OnCloseRequest();
@@ -201,12 +234,20 @@ void Form::OnWindowPosChanging(WINDOWPOS& position) const
     // The edges that snap are those the user sees.
     const RECT& area = monitor.rcWork;
     const FrameInsets insets = Insets();
-    position.x = Snap(position.x + insets.left, width - insets.left - insets.right, area.left,
-                      area.right, settings_.snapDistance) -
-                 insets.left;
-    position.y = Snap(position.y + insets.top, height - insets.top - insets.bottom, area.top,
-                      area.bottom, settings_.snapDistance) -
-                 insets.top;
+    const Span horizontal = SnapSpan({current.left, current.right}, {target.left, target.right},
+                                     {insets.left, insets.right}, {area.left, area.right},
+                                     {settings_.minWidth, settings_.maxWidth},
+                                     settings_.snapDistance);
+    const Span vertical = SnapSpan({current.top, current.bottom}, {target.top, target.bottom},
+                                   {insets.top, insets.bottom}, {area.top, area.bottom},
+                                   {settings_.minHeight, settings_.maxHeight},
+                                   settings_.snapDistance);
+    position.x = horizontal.low;
+    position.y = vertical.low;
+    if (!(position.flags & SWP_NOSIZE)) {
+        position.cx = horizontal.high - horizontal.low;
+        position.cy = vertical.high - vertical.low;
+    }
 }
 
 FrameInsets Form::Insets() const { return frameInsets_ ? frameInsets_(hwnd()) : FrameInsets{}; }

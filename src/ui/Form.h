@@ -73,8 +73,12 @@ public:
     void Realign();
 
     std::function<void()> onActivate;
+    // The window has just been made visible.
+    std::function<void()> onShown;
     std::function<void()> onClose;
     std::function<void()> onDestroy;
+    // The system's colours or a setting that may change them (high contrast) changed.
+    std::function<void()> onSystemColoursChange;
 
 protected:
     // Runs onClose and destroys the window; a form may hold the close back for a while.

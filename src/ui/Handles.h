@@ -55,6 +55,7 @@ struct WindowTraits {
 using KernelHandle = UniqueHandle<HANDLE, KernelHandleTraits>;
 using FontHandle = UniqueHandle<HFONT, GdiObjectTraits>;
 using BrushHandle = UniqueHandle<HBRUSH, GdiObjectTraits>;
+using BitmapHandle = UniqueHandle<HBITMAP, GdiObjectTraits>;
 using ImageListHandle = UniqueHandle<HIMAGELIST, ImageListTraits>;
 using ModuleHandle = UniqueHandle<HMODULE, ModuleTraits>;
 using WindowHandle = UniqueHandle<HWND, WindowTraits>;

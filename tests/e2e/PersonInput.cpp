@@ -146,6 +146,30 @@ void ClickAt(POINT screen, HeldKeys held)
     WaitForPointerAt(screen);
 }
 
+void PressLeftAt(POINT screen)
+{
+    KeepApartFromTheLastClick(screen);
+    Send({MouseAt(screen, 0), MouseAt(screen, MOUSEEVENTF_LEFTDOWN)});
+    WaitForPointerAt(screen);
+}
+
+void MoveHeldTo(POINT from, POINT to)
+{
+    constexpr int kSteps = 4;
+    for (int step = 1; step <= kSteps; ++step) {
+        const POINT along{from.x + (to.x - from.x) * step / kSteps,
+                          from.y + (to.y - from.y) * step / kSteps};
+        Send({MouseAt(along, 0)});
+        WaitForPointerAt(along);
+    }
+}
+
+void ReleaseLeftAt(POINT screen)
+{
+    Send({MouseAt(screen, MOUSEEVENTF_LEFTUP)});
+    lastClick = {screen, ::GetTickCount64()};
+}
+
 void RollWheelAt(POINT screen, int notches)
 {
     MoveOffIfAlreadyAt(screen);

@@ -16,6 +16,11 @@ using HeldKeys = std::initializer_list<WORD>;
 
 // A left click at a point on the screen.
 void ClickAt(POINT screen, HeldKeys held = {});
+// A drag in its three parts: the left button pressed at one point, the pointer moved to
+// another in a few steps with the button held, and the button let go there.
+void PressLeftAt(POINT screen);
+void MoveHeldTo(POINT from, POINT to);
+void ReleaseLeftAt(POINT screen);
 // Turns the wheel with the pointer at this point; positive notches roll it away from the
 // person, which scrolls a list up.
 void RollWheelAt(POINT screen, int notches);

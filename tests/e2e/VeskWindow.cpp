@@ -284,6 +284,19 @@ POINT VeskWindow::CloseBoxPoint() const
     throw std::runtime_error("no point of the caption answers HTCLOSE");
 }
 
+POINT VeskWindow::BorderPoint(LRESULT hitTest) const
+{
+    const RECT frame = Frame();
+    const LONG x = (frame.left + frame.right) / 2;
+    const LONG depth = ::GetSystemMetrics(SM_CYFRAME) + ::GetSystemMetrics(SM_CYCAPTION);
+    for (LONG inward = 0; inward < depth; ++inward) {
+        const LONG y = hitTest == HTTOP ? frame.top + inward : frame.bottom - 1 - inward;
+        if (Send(main_, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == hitTest)
+            return {x, y};
+    }
+    throw std::runtime_error("no point of the border answers " + std::to_string(hitTest));
+}
+
 std::string VeskWindow::StatusText() const
 {
     // Wine answers the simple-mode text at part 0, not at SB_SIMPLEID.

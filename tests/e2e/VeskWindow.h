@@ -56,6 +56,9 @@ public:
     // The list's empty space under its last row; throws when the rows fill the list.
     POINT PointBelowRows() const;
     POINT StatusBarPoint() const;
+    // The middle of the window's top or bottom sizing border (HTTOP or HTBOTTOM), found by
+    // asking the window what lies where.
+    POINT BorderPoint(LRESULT hitTest) const;
     // Inside the caption's close box, found by asking the window what lies where.
     POINT CloseBoxPoint() const;
 

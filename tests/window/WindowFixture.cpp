@@ -51,7 +51,9 @@ TFormSControl& WindowTest::CreateForm()
                     whileMessageBoxOpen();
             },
         .closeMessageBoxes = [this] { ++messageBoxesClosed; },
-        .frameInsets = [this](HWND) { return frameInsets; },
+        .frameInsets = frameInsetsReader ? frameInsetsReader
+                                         : [this](HWND) { return frameInsets; },
+        .highContrast = [this] { return highContrast; },
     };
     form = std::make_unique<TFormSControl>(application, environment);
     form->Create(::GetModuleHandleA(nullptr));

@@ -99,6 +99,9 @@ protected:
     // Where the visible frame lies inside the window's rectangle: none under Wine, about
     // 7 pixels of invisible resize border on three sides under Windows 10 and 11.
     ui::FrameInsets frameInsets;
+    // When set, reads the insets in place of the constant above.
+    ui::FrameInsetsReader frameInsetsReader;
+    bool highContrast = false;
     DWORD fileVersionMS = 0x00000003;
     std::vector<MessageBoxCall> messageBoxes;
     // Runs while the scripted message box is "open", as its own message loop would.
