@@ -117,32 +117,31 @@ RECT VeskWindow::Frame() const
 
 int VeskWindow::ItemCount() const { return int(Send(list_, LVM_GETITEMCOUNT, 0, 0)); }
 
-std::string VeskWindow::ItemText(int item, int column) const
+// The text in the list's own answer to LVM_GETITEMTEXTA or LVM_GETITEMTEXTW, read through a
+// buffer in Vesk's process.
+template <typename Item, typename Char>
+std::basic_string<Char> VeskWindow::ItemTextAs(UINT message, int item, int column) const
 {
-    const RemoteBuffer remote(process_, sizeof(LVITEMA) + kTextChars);
-    LVITEMA request{};
+    const RemoteBuffer remote(process_, sizeof(Item) + kTextChars * sizeof(Char));
+    Item request{};
     request.iSubItem = column;
-    request.pszText = reinterpret_cast<char*>(remote.At(sizeof(LVITEMA)));
+    request.pszText = reinterpret_cast<Char*>(remote.At(sizeof(Item)));
     request.cchTextMax = kTextChars;
     remote.WriteValue(0, request);
-    const LRESULT length = Send(list_, LVM_GETITEMTEXTA, WPARAM(item), remote.At());
-    std::string text(size_t(length), '\0');
-    remote.Read(sizeof(LVITEMA), text.data(), text.size());
+    const LRESULT length = Send(list_, message, WPARAM(item), remote.At());
+    std::basic_string<Char> text(size_t(length), Char{});
+    remote.Read(sizeof(Item), text.data(), text.size() * sizeof(Char));
     return text;
+}
+
+std::string VeskWindow::ItemText(int item, int column) const
+{
+    return ItemTextAs<LVITEMA, char>(LVM_GETITEMTEXTA, item, column);
 }
 
 std::wstring VeskWindow::WideItemText(int item, int column) const
 {
-    const RemoteBuffer remote(process_, sizeof(LVITEMW) + kTextChars * sizeof(wchar_t));
-    LVITEMW request{};
-    request.iSubItem = column;
-    request.pszText = reinterpret_cast<wchar_t*>(remote.At(sizeof(LVITEMW)));
-    request.cchTextMax = kTextChars;
-    remote.WriteValue(0, request);
-    const LRESULT length = Send(list_, LVM_GETITEMTEXTW, WPARAM(item), remote.At());
-    std::wstring text(size_t(length), L'\0');
-    remote.Read(sizeof(LVITEMW), text.data(), text.size() * sizeof(wchar_t));
-    return text;
+    return ItemTextAs<LVITEMW, wchar_t>(LVM_GETITEMTEXTW, item, column);
 }
 
 std::vector<std::wstring> VeskWindow::ShownNames() const

@@ -74,6 +74,8 @@ private:
     LRESULT Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) const;
     std::string ItemText(int item, int column) const;
     std::wstring WideItemText(int item, int column) const;
+    template <typename Item, typename Char>
+    std::basic_string<Char> ItemTextAs(UINT message, int item, int column) const;
     // The item's row in the list's client coordinates.
     RECT ItemBounds(int item) const;
     // The part of the list's client area below its column headers.
