@@ -72,15 +72,40 @@ long long PrivateBytes()
                                       : counters.PagefileUsage);
 }
 
+// Each heap is locked while it is walked, so that no other thread changes it under the walk.
+long long BytesInBusyHeapBlocks()
+{
+    std::vector<HANDLE> heaps(16);
+    for (;;) {
+        const DWORD count = ::GetProcessHeaps(DWORD(heaps.size()), heaps.data());
+        if (count <= heaps.size()) {
+            heaps.resize(count);
+            break;
+        }
+        heaps.resize(count);
+    }
+    long long busy = 0;
+    for (HANDLE heap : heaps) {
+        if (!::HeapLock(heap))
+            continue;
+        PROCESS_HEAP_ENTRY entry{};
+        while (::HeapWalk(heap, &entry))
+            busy += (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) ? entry.cbData : 0;
+        ::HeapUnlock(heap);
+    }
+    return busy;
+}
+
 } // namespace
 
 ProcessUsage CurrentProcessUsage()
 {
     const long long reported = ReportedHandleCount();
     const ProcessUsage usage{reported > 0 ? reported : OwnEntriesOfSystemHandleTable(),
-                             PrivateBytes()};
-    if (usage.handles == 0 || usage.privateBytes == 0)
-        throw std::runtime_error("this process's handle count or private bytes read as zero");
+                             PrivateBytes(), BytesInBusyHeapBlocks()};
+    if (usage.handles == 0 || usage.privateBytes == 0 || usage.heapBytesInUse == 0)
+        throw std::runtime_error(
+            "this process's handle count, private bytes or heap bytes in use read as zero");
     return usage;
 }
 

@@ -2,15 +2,21 @@
 
 #include <string>
 
-// What this process holds of the system at one moment: its open kernel handles and its
-// private bytes (the commit charge), the two figures a leak makes grow. The benchmark
-// prints them; the leak tests compare them.
+// What this process holds of the system at one moment: its open kernel handles, its private
+// bytes (the commit charge) and the bytes its heaps hand out, the figures a leak makes grow.
+// The benchmark prints them; the leak tests compare them.
+//
+// Private bytes are what the system charges, but they move in steps that say nothing about
+// a leak: a heap commits or releases a region, and under Wine the figure also takes in the
+// Unix side of the process (X and font caches). The bytes in the heaps' busy blocks move by
+// exactly what is allocated and not freed, which makes them the finer meter of the two.
 struct ProcessUsage {
     long long handles = 0;
     long long privateBytes = 0;
+    long long heapBytesInUse = 0;
 };
 
-// Throws std::runtime_error when either figure reads as zero, so that no comparison is
+// Throws std::runtime_error when any figure reads as zero, so that no comparison is
 // ever made between two zeros.
 ProcessUsage CurrentProcessUsage();
 

@@ -104,13 +104,21 @@ void AddStabilitySection(ResultTable& table, const StabilityFigures& figures, in
 {
     table.AddSection("5. Stability: after " + std::to_string(early) + " and after " +
                      std::to_string(late) + " refreshes");
-    table.AddNote("handles: " + handleSource + "; private bytes: commit charge (GetProcessMemoryInfo)");
+    table.AddNote("handles: " + handleSource + "; heap bytes in use: busy blocks of every heap "
+                  "(HeapWalk); private bytes: commit charge (GetProcessMemoryInfo)");
     table.AddFigure("handles after " + std::to_string(early), FormatCount(figures.early.handles));
     table.AddFigure("handles after " + std::to_string(late), FormatCount(figures.late.handles));
     const long long handleDrift = figures.late.handles - figures.early.handles;
     table.AddFigure("handle drift", FormatCount(handleDrift),
                     "within " + std::to_string(kHandleDriftGoal),
                     AtMost(double(std::llabs(handleDrift)), double(kHandleDriftGoal)));
+    table.AddFigure("heap bytes in use after " + std::to_string(early),
+                    FormatKilobytes(figures.early.heapBytesInUse));
+    table.AddFigure("heap bytes in use after " + std::to_string(late),
+                    FormatKilobytes(figures.late.heapBytesInUse));
+    table.AddFigure("heap bytes in use drift",
+                    FormatSignedKilobytes(figures.late.heapBytesInUse -
+                                          figures.early.heapBytesInUse));
     table.AddFigure("private bytes after " + std::to_string(early),
                     FormatKilobytes(figures.early.privateBytes));
     table.AddFigure("private bytes after " + std::to_string(late),

@@ -233,6 +233,12 @@ FAULTS = [
      "the toolbar's images vanish on a dark high-contrast scheme",
      [("src/Unit1.cpp", "environment_.highContrast && environment_.highContrast()", "false")],
      "window_tests.*ToolbarContrast"),
+    ("hundred-bytes-lost-per-refresh",
+     "a window left open for days takes ever more memory",
+     [("src/Unit1_list.cpp", "    std::vector<TServiceItem> items(listed.size());\n",
+       "    std::vector<TServiceItem> items(listed.size());\n"
+       "    static_cast<void>(::HeapAlloc(::GetProcessHeap(), 0, 100));\n")],
+     "faults_tests.*LongRunTest.AThousandRefreshes"),
 ]
 
 

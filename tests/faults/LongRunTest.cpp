@@ -1,5 +1,5 @@
 // Long runs of the window's own work: whatever a refresh or a command takes from the system
-// it must give back, so that handles and private bytes stay where the first few left them.
+// it must give back, so that handles and memory stay where the first few left them.
 
 #include <gmock/gmock.h>
 
@@ -17,26 +17,51 @@ namespace {
 // binding to its manager and the heap blocks the grid's strings settle into.
 constexpr int kWarmUpRuns = 10;
 
-// What a process that leaks nothing may still drift by after the warm-up. A handle or two:
-// Wine's RPC runtime may open another pipe to its manager at any moment. Two heap steps
-// (Wine commits its heaps 64 KB at a time) for fragmentation as the grid's strings move;
-// measured here, a thousand refreshes drift by about 4 KB and a hundred commands by none.
-// A leak of one handle per run, or of 140 bytes per refresh, goes past these.
+// What a process that leaks nothing may still drift by after the warm-up, and what a leak
+// goes past:
+// - a handle or two: Wine's RPC runtime may open another pipe to its manager at any moment;
+//   a leak of one handle per run goes past.
+// - 64 KB of heap bytes in use: Wine's own tables and caches creep by some 20 bytes per
+//   refresh and settle; a leak of 70 bytes per refresh or 1 KB per command goes past.
+// - 1 MB of private bytes, for memory that no heap hands out: they move in steps of 60 to
+//   110 KB that have nothing to do with leaks (measured here: three such steps within a
+//   hundred commands, then level); a leak of 1 KB per refresh outside the heaps goes past.
 constexpr long long kHandleTolerance = 2;
-constexpr long long kPrivateBytesTolerance = 128 * 1024;
+constexpr long long kHeapBytesTolerance = 64 * 1024;
+constexpr long long kPrivateBytesTolerance = 1024 * 1024;
 
-void ExpectNoGrowth(const ProcessUsage& warm, const ProcessUsage& after)
-{
-    ::testing::Test::RecordProperty("handles", std::to_string(warm.handles) + " -> " +
-                                                   std::to_string(after.handles));
-    ::testing::Test::RecordProperty("private_bytes", std::to_string(warm.privateBytes) +
-                                                         " -> " +
-                                                         std::to_string(after.privateBytes));
-    EXPECT_LE(after.handles, warm.handles + kHandleTolerance)
-        << "handles went from " << warm.handles << " to " << after.handles;
-    EXPECT_LE(after.privateBytes, warm.privateBytes + kPrivateBytesTolerance)
-        << "private bytes went from " << warm.privateBytes << " to " << after.privateBytes;
-}
+// Readings taken every few runs after the warm-up. A leak climbs from one reading to the
+// next; a heap step shows once. The failure message lists them all, to tell the two apart.
+class UsageProfile {
+public:
+    UsageProfile() : readings_{CurrentProcessUsage()} {}
+
+    void Take() { readings_.push_back(CurrentProcessUsage()); }
+
+    void ExpectNoGrowth() const
+    {
+        const ProcessUsage& warm = readings_.front();
+        const ProcessUsage& last = readings_.back();
+        EXPECT_LE(last.handles, warm.handles + kHandleTolerance) << Described();
+        EXPECT_LE(last.heapBytesInUse, warm.heapBytesInUse + kHeapBytesTolerance) << Described();
+        EXPECT_LE(last.privateBytes, warm.privateBytes + kPrivateBytesTolerance) << Described();
+        ::testing::Test::RecordProperty("usage", Described());
+    }
+
+private:
+    std::string Described() const
+    {
+        std::string text = "handles / heap bytes in use / private bytes after the warm-up, "
+                           "then at every reading:";
+        for (const ProcessUsage& usage : readings_)
+            text += " " + std::to_string(usage.handles) + "/" +
+                    std::to_string(usage.heapBytesInUse) + "/" +
+                    std::to_string(usage.privateBytes);
+        return text;
+    }
+
+    std::vector<ProcessUsage> readings_;
+};
 
 class KernelEvent {
 public:
@@ -61,15 +86,17 @@ TEST(ProcessUsageTest, SeesHandlesAndMemoryThatAreHeld)
     const ProcessUsage holding = CurrentProcessUsage();
 
     EXPECT_GE(holding.handles, before.handles + 5);
+    EXPECT_GE(holding.heapBytesInUse, before.heapBytesInUse + static_cast<long long>(block.size()));
     EXPECT_GE(holding.privateBytes, before.privateBytes + static_cast<long long>(block.size()));
 }
 
 constexpr int kRefreshes = 1000;
 constexpr int kCommands = 100;
+constexpr int kReadings = 9;
 
 using LongRunTest = RealManagerWindowTest;
 
-TEST_F(LongRunTest, AThousandRefreshesKeepHandlesAndPrivateBytesLevel)
+TEST_F(LongRunTest, AThousandRefreshesKeepHandlesAndMemoryLevel)
 {
     TFormSControl& window = OpenWindow();
     auto refresh = [&] {
@@ -79,14 +106,18 @@ TEST_F(LongRunTest, AThousandRefreshesKeepHandlesAndPrivateBytesLevel)
     for (int i = 0; i < kWarmUpRuns; ++i)
         refresh();
     const std::vector<ShownRow> warmRows = ShownRows();
-    const ProcessUsage warm = CurrentProcessUsage();
+    UsageProfile usage;
     const ULONGLONG started = ::GetTickCount64();
 
-    for (int i = kWarmUpRuns; i < kRefreshes; ++i)
-        refresh();
+    constexpr int kRunsPerReading = (kRefreshes - kWarmUpRuns) / kReadings;
+    for (int reading = 0; reading < kReadings; ++reading) {
+        for (int i = 0; i < kRunsPerReading; ++i)
+            refresh();
+        usage.Take();
+    }
 
     RecordProperty("refreshes_ms", std::to_string(::GetTickCount64() - started));
-    ExpectNoGrowth(warm, CurrentProcessUsage());
+    usage.ExpectNoGrowth();
     EXPECT_EQ(ShownRows(), warmRows);
     EXPECT_EQ(scm.openHandleCount(), 0u) << "manager or service handles left open";
 }
@@ -103,7 +134,7 @@ TEST_F(LongRunTest, AThousandRefreshesKeepHandlesAndPrivateBytesLevel)
     return ::testing::AssertionFailure() << "the process of " << service.KeyName() << " stayed";
 }
 
-TEST_F(LongRunTest, AHundredStartsAndStopsKeepHandlesAndPrivateBytesLevel)
+TEST_F(LongRunTest, AHundredStartsAndStopsKeepHandlesAndMemoryLevel)
 {
     RegisteredService service("Vesk long run quick service");
     TFormSControl& window = OpenWindow();
@@ -128,11 +159,15 @@ TEST_F(LongRunTest, AHundredStartsAndStopsKeepHandlesAndPrivateBytesLevel)
             command(i);
     };
     commands(0, kWarmUpRuns);
-    const ProcessUsage warm = CurrentProcessUsage();
-    commands(kWarmUpRuns, kCommands);
+    UsageProfile usage;
+    constexpr int kRunsPerReading = (kCommands - kWarmUpRuns) / kReadings;
+    for (int from = kWarmUpRuns; from + kRunsPerReading <= kCommands; from += kRunsPerReading) {
+        commands(from, from + kRunsPerReading);
+        usage.Take();
+    }
 
     EXPECT_EQ(wrongOutcomes, 0) << "commands whose service did not end where it should";
-    ExpectNoGrowth(warm, CurrentProcessUsage());
+    usage.ExpectNoGrowth();
     EXPECT_EQ(scm.openHandleCount(), 0u) << "manager or service handles left open";
 }
 

@@ -218,8 +218,11 @@ int main(int argc, char** argv)
 
     char serviceName[] = "VeskTestService";
     SERVICE_TABLE_ENTRYA table[] = {{serviceName, RunService}, {nullptr, nullptr}};
+    // The dispatcher returns as soon as the service reports itself stopped, while the
+    // service's thread may still be leaving that report and the lock `run` owns. Ending the
+    // process here stops that thread first; returning would pull `run` from under it.
     if (StartServiceCtrlDispatcherA(table))
-        return 0;
+        ExitProcess(0);
 
     std::fprintf(stderr, "vesk_test_service runs only under the service control manager "
                          "(error %lu); its options are described in TestServiceOptions.h\n",
