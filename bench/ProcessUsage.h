@@ -7,9 +7,9 @@
 // The benchmark prints them; the leak tests compare them.
 //
 // Private bytes are what the system charges, but they move in steps that say nothing about
-// a leak: a heap commits or releases a region, and under Wine the figure also takes in the
-// Unix side of the process (X and font caches). The bytes in the heaps' busy blocks move by
-// exactly what is allocated and not freed, which makes them the finer meter of the two.
+// a leak: a heap commits or releases a whole region, and under Wine steps of 60 to 110 KB
+// come and go while the program allocates nothing of its own. The bytes in the heaps' busy
+// blocks move by exactly what is allocated and not freed: the finer meter of the two.
 struct ProcessUsage {
     long long handles = 0;
     long long privateBytes = 0;
